@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "assets/game_files.h"
+#include "formats/file_io.h"
+
+namespace gw2 {
+
+using ProgressFn = std::function<void(const std::string&)>;
+
+void extract_assets(const std::string& game_folder, const std::string& assets_folder,
+                    const ProgressFn& progress);
+CheckResult check_assets(const std::string& folder);
+void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes,
+                 std::string& manifest);
+
+} // namespace gw2

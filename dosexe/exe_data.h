@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/file_io.h"
+
+namespace gw2 {
+
+struct Bitmap {
+    std::int32_t width = 0; // pixels
+    std::int32_t height = 0;
+    Bytes pixels; // colour indices, row-major
+    std::string name;
+};
+
+struct Font {
+    std::int32_t height = 0; // rows
+    std::array<std::uint8_t, 256> widths{};
+    std::array<Bytes, 256> glyphs; // height × widths[c] values of 0 or 1, row-major
+};
+
+struct Sound {
+    std::string name;
+    std::uint8_t priority = 0;
+    std::vector<std::uint16_t> values; // timer divisors, 0 = silence
+};
+
+struct ExeData {
+    Bytes image; // the load image
+    std::int32_t tile8_count = 0;
+    Bytes tiles8; // tile g is bytes 64g to 64g + 63: 8 rows of 8 colour indices
+    std::vector<Bitmap> bitmaps;
+    Font font;
+    std::vector<Sound> sound_table; // entry 0 is an empty placeholder
+};
+
+inline constexpr std::size_t kSupportedImageSize = 215360;
+inline constexpr std::uint32_t kSupportedImageCrc = 0xE7C07BB3;
+inline constexpr std::size_t kDataSegmentOffset = 0x27130;
+
+// Reads VELT.EXE (unpacked first when it starts with "MZ") or VELTDATA.BIN, checks the
+// release, installs the game tables and decodes graphics, font and sounds.
+ExeData analyse_exe(const std::string& path);
+
+// Reads from the game's data segment (image offset 0x27130 + offset).
+std::uint8_t ds_byte(const Bytes& image, std::uint16_t offset);       // std::out_of_range past the end
+std::string ds_string(const Bytes& image, std::uint16_t offset);      // never fails
+std::uint16_t ds_word(const Bytes& image, std::uint16_t offset);      // Error past the end
+
+} // namespace gw2

@@ -1,0 +1,115 @@
+#include "formats/file_io.h"
+
+#include "formats/error.h"
+
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+#ifdef _WIN32
+#include <share.h>
+#endif
+
+namespace gw2 {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+FileHandle open_for_reading(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // _SH_DENYNO: neither readers nor writers are locked out while we read.
+    return FileHandle(_wfsopen(path.c_str(), L"rb", _SH_DENYNO));
+#else
+    return FileHandle(std::fopen(path.c_str(), "rb"));
+#endif
+}
+
+// Length of the UTF-8 sequence starting at text[i], or 0 when it is malformed.
+std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (lead < 0x80) {
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    static constexpr std::uint32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool overlong = code < kSmallestOfLength[length];
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (overlong || surrogate || code > 0x10FFFF) return 0;
+    return length;
+}
+
+void require_valid_utf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_sequence_length(text, i);
+        if (length == 0) {
+            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
+                                    "path is not valid UTF-8");
+        }
+        i += length;
+    }
+}
+
+} // namespace
+
+Bytes read_whole_file(const std::string& path) {
+    FileHandle file = open_for_reading(utf8_to_path(path));
+    if (!file) throw Error("cannot open " + path);
+    Bytes bytes;
+    unsigned char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(file.get())) throw Error("cannot open " + path);
+    return bytes;
+}
+
+std::filesystem::path utf8_to_path(const std::string& text) {
+    require_valid_utf8(text);
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string path_to_utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string with_trailing_separator(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder;
+    return folder + '/';
+}
+
+std::uint16_t read_u16(const Bytes& bytes, std::size_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 2) throw Error("unexpected end of data");
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+std::uint32_t read_u32(const Bytes& bytes, std::size_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < 4) throw Error("unexpected end of data");
+    return read_u16(bytes, offset) | (static_cast<std::uint32_t>(read_u16(bytes, offset + 2)) << 16);
+}
+
+} // namespace gw2

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace gw2 {
+
+// The contents of a file or of an expanded stream.
+using Bytes = std::vector<std::uint8_t>;
+
+// Reads the whole file at the UTF-8 path without locking out other readers or
+// writers. Throws Error("cannot open " + path).
+Bytes read_whole_file(const std::string& path);
+
+// UTF-8 to a native path; invalid UTF-8 throws std::system_error.
+std::filesystem::path utf8_to_path(const std::string& text);
+std::string path_to_utf8(const std::filesystem::path& path);
+
+// A folder string as a prefix for file names: unchanged when empty or ending in
+// '/' or '\', otherwise with '/' appended.
+std::string with_trailing_separator(const std::string& folder);
+
+// Little-endian reads, assembled byte by byte. Throw Error("unexpected end of data").
+std::uint16_t read_u16(const Bytes& bytes, std::size_t offset);
+std::uint32_t read_u32(const Bytes& bytes, std::size_t offset);
+
+} // namespace gw2

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit tests, the same tests under the
+# address and undefined-behaviour sanitizers, the threading tests under the thread
+# sanitizer, and the Windows cross build of the shared library.
+# Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+step() { printf '\n== %s\n' "$*"; }
+
+step "dependencies"
+bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
+
+step "build and test (default)"
+cmake --preset default > /dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+step "build and test (address and undefined-behaviour sanitizers)"
+cmake --preset asan > /dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE window
+
+step "build and test (thread sanitizer, the threaded code)"
+cmake --preset tsan > /dev/null
+cmake --build --preset tsan -j "$jobs" --target machine_tests
+ctest --preset tsan -j "$jobs" -L threads
+
+step "Windows cross build of the shared library (MinGW-w64)"
+cmake --preset mingw > /dev/null
+cmake --build --preset mingw -j "$jobs"
+
+step "all tests passed"

@@ -1,0 +1,9 @@
+#include "tools/keld_tool/commands.h"
+
+#include <stdexcept>
+
+namespace keld::tool {
+
+int run_sample_data(const CommandArgs&, std::ostream&) { throw std::runtime_error("not available yet"); }
+
+} // namespace keld::tool

@@ -1,0 +1,65 @@
+#include <exception>
+#include <utility>
+
+#include "tools/keld_tool/cli.h"
+#include "tools/keld_tool/commands.h"
+
+namespace keld::tool {
+
+namespace {
+
+using Runner = int (*)(const CommandArgs&, std::ostream&);
+
+struct Command {
+    const char* name;
+    Runner run;
+    const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {"huff", run_huff, "huff IN OUT"},
+    {"level", run_level, "level IN OUT"},
+    {"picture", run_picture, "picture IN OUT[.png]"},
+    {"tiles", run_tiles, "tiles IN OUT[.png]"},
+    {"unpack", run_unpack, "unpack IN OUT"},
+    {"exe", run_exe, "exe IN"},
+    {"sprites", run_sprites, "sprites FOLDER"},
+    {"info", run_info, "info FOLDER"},
+    {"check-game", run_check_game, "check-game FOLDER"},
+    {"check-assets", run_check_assets, "check-assets FOLDER"},
+    {"extract", run_extract, "extract GAME ASSETS"},
+    {"sample-data", run_sample_data, "sample-data OUT"},
+};
+
+void print_usage(std::ostream& err) {
+    err << "usage: keld-tool COMMAND ARGUMENTS\ncommands:\n";
+    for (const Command& command : kCommands) err << "  keld-tool " << command.usage << '\n';
+}
+
+} // namespace
+
+int run_keld_tool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    if (argv.empty()) {
+        print_usage(err);
+        return 2;
+    }
+    for (const Command& command : kCommands) {
+        if (argv[0] != command.name) continue;
+        const CommandArgs args(argv.begin() + 1, argv.end());
+        try {
+            return command.run(args, out);
+        } catch (const UsageError& error) {
+            err << error.what() << "\nusage: keld-tool " << command.usage << '\n';
+            return 2;
+        } catch (const std::exception& error) {
+            out.flush();
+            err << error.what() << '\n';
+            return 1;
+        }
+    }
+    err << "unknown command " << argv[0] << '\n';
+    print_usage(err);
+    return 2;
+}
+
+} // namespace keld::tool

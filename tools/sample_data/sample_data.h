@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace keld::sample {
+
+// Writes VELT.EXE and the 17 data files of our own sample game into `folder`,
+// creating it. The same bytes on every run and machine.
+void write_sample_data(const std::string& folder);
+
+} // namespace keld::sample

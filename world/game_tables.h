@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/file_io.h"
+
+namespace gw2 {
+
+// One record of the game's sprite table. Box and offsets are in world units (1/16 pixel).
+struct SpriteInfo {
+    const std::string* name = nullptr; // the matching entry of GameTables::sprite_names
+    std::uint8_t file_index = 0;        // which sprite file holds the pixels
+    std::uint8_t width_bytes = 0;       // bytes per plane row, 8 pixels each
+    std::uint16_t height = 0;           // pixels
+    std::uint16_t word4 = 0;            // the two further words of the record
+    std::uint16_t word6 = 0;
+    std::int16_t box_left = 0;
+    std::int16_t box_top = 0;
+    std::int16_t box_right = 0;
+    std::int16_t box_bottom = 0;
+    std::int16_t offset_x = 0;
+    std::int16_t offset_y = 0;
+};
+
+struct ActorState {
+    std::uint16_t id = 0; // the state's data-segment offset
+    std::int16_t sprite_left = 0;
+    std::int16_t sprite_right = 0;
+    std::uint16_t every_tick = 0;
+    std::int16_t duration = 0; // ticks
+    std::int16_t step_x = 0;   // world units per state end
+    std::int16_t step_y = 0;
+    std::uint16_t think = 0;
+    std::uint16_t contact = 0;
+    std::uint16_t react = 0;
+    std::uint16_t next = 0; // 0: the object is removed when the state ends
+};
+
+struct GameTables {
+    Bytes image;
+    std::vector<std::string> sprite_names;
+    std::vector<SpriteInfo> sprites;
+};
+
+enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
+
+// Replaces the process-wide tables; on a throw the installed ones stay.
+void install_game_tables(const Bytes& image);
+bool game_tables_loaded();
+int tables_generation();
+
+std::uint16_t table_word(std::uint16_t offset);
+std::uint8_t table_byte(std::uint16_t offset);
+
+const SpriteInfo& sprite_info(int index);
+void set_sprite_file(int index, int file);
+
+std::optional<ActorState> find_state(std::uint16_t id);
+
+bool tile_solid(int tile, TileSide side);
+int tile_special(int tile);
+
+} // namespace gw2
