@@ -1,0 +1,2 @@
+// Filled in by the work on the Machine.
+#include "machine/machine.h"

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "formats/game_data.h"
+
+namespace keld {
+
+// Thrown by value to unwind the game thread; caught only by the game thread's body.
+struct QuitProgram {};
+
+// The emulated PC. The main thread and the game thread strictly alternate, so only
+// the three hand-over flags are guarded; everything else is shared without locks.
+class Machine {
+public:
+    static constexpr int kPageWidth = 640;
+    static constexpr int kPageHeight = 240;
+    static constexpr int kScreenWidth = 320;
+    static constexpr int kScreenHeight = 200;
+
+    using GameFunction = std::function<void(Machine&)>;
+
+    explicit Machine(gw2::GameData& data);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Main thread, once: starts the game thread, which waits for the first tick.
+    void start_game_thread(GameFunction fn);
+    // Main thread: runs one tick of the game; false once the game has finished.
+    bool run_frame();
+    // Game thread: hands the frame over and blocks until the next tick.
+    // Throws QuitProgram when the program quits.
+    void hand_over_frame();
+
+    // Main thread, twice per run_frame: one PC-speaker tick.
+    void sound_tick();
+
+    gw2::GameData& data;
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPageWidth * kPageHeight, 0);
+    std::int32_t pan_x = 0;
+    std::int32_t pan_y = 0;
+    std::int32_t origin_x = 0;
+    std::int32_t origin_y = 0;
+    std::array<std::uint8_t, 16> palette = {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31};
+    std::int32_t cursor_x = 0;
+    std::int32_t cursor_y = 0;
+    std::int32_t window_left = 0;
+    std::int32_t window_right = 320;
+    std::int32_t text_colour = 15;
+    std::int32_t centre_col = 19;
+    std::int32_t centre_row = 11;
+    std::array<std::uint8_t, 128> keys{};
+    std::int32_t last_scan = 0;
+    std::int32_t last_char_value = 0; // the spec's last_char field; last_char() reads it
+    bool pad_present = false;
+    std::int32_t pad_direction = 8;
+    bool pad_button1 = false;
+    bool pad_button2 = false;
+    std::function<void()> tick_callback;
+    bool sound_on = true;
+    std::vector<std::uint16_t> sound_queue;
+    const gw2::Sound* current_sound = nullptr;
+    std::size_t sound_pos = 0;
+    std::int32_t sound_priority = 0;
+
+private:
+    void game_thread_body(GameFunction fn);
+
+    std::thread game_thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool tick_pending_ = false;
+    bool game_finished_ = false;
+    bool quit_requested_ = false;
+};
+
+} // namespace keld
