@@ -1,1 +1,207 @@
-// Filled in by the work on this subsystem.
+#include "assets/extract.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "dosexe/lzexe.h"
+#include "formats/crc32.h"
+#include "formats/error.h"
+
+namespace gw2 {
+
+namespace {
+
+constexpr const char* kManifestName = "MANIFEST.TXT";
+constexpr const char* kManifestHeader = "KeldPort assets 1";
+constexpr const char* kManifestSource = "VELT.EXE 1.12";
+constexpr int kManifestEntryCount = 18;
+
+void report(const ProgressFn& progress, const std::string& text) {
+    if (progress) progress(text);
+}
+
+// Writes to a temporary name and renames it into place, so the target is either the old
+// file or the whole new one, never a torn write; the temporary is removed on failure.
+bool write_whole(const std::filesystem::path& target, const char* data, std::size_t size,
+                 std::ios::openmode mode) {
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    bool written = false;
+    {
+        std::ofstream out(temporary, mode | std::ios::out | std::ios::trunc);
+        if (out) {
+            out.write(data, static_cast<std::streamsize>(size));
+            out.close(); // a full disk often shows only when the last buffer is flushed
+            written = !out.fail();
+        }
+    }
+    std::error_code error;
+    if (written) {
+        std::filesystem::rename(temporary, target, error);
+        if (!error) return true;
+    }
+    std::filesystem::remove(temporary, error);
+    return false;
+}
+
+void create_assets_folder(const std::string& assets_folder) {
+    if (assets_folder.empty()) return; // the current folder
+    std::error_code error;
+    std::filesystem::create_directories(utf8_to_path(assets_folder), error);
+    if (error) throw Error("cannot create the Assets folder: " + error.message());
+}
+
+void remove_manifest(const std::string& assets_prefix) {
+    std::error_code ignored;
+    std::filesystem::remove(utf8_to_path(assets_prefix + kManifestName), ignored);
+}
+
+void write_manifest(const std::string& assets_prefix, const std::string& manifest) {
+    // Text mode: the platform's own line ends; the reader accepts both.
+    if (!write_whole(utf8_to_path(assets_prefix + kManifestName), manifest.data(), manifest.size(),
+                     std::ios::openmode{})) {
+        throw Error("cannot write MANIFEST.TXT");
+    }
+}
+
+// A manifest name must stay inside the Assets folder: no separators, no drive, no "." or "..".
+bool is_plain_file_name(const std::string& name) {
+    return name != "." && name != ".." && name.find_first_of("/\\:") == std::string::npos;
+}
+
+bool parse_decimal(const std::string& text, std::uint64_t& value) {
+    if (text.empty()) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+
+bool parse_hex32(const std::string& text, std::uint32_t& value) {
+    if (text.empty()) return false;
+    value = 0;
+    for (const char c : text) {
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') digit = static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else return false;
+        if (value > 0x0FFFFFFFu) return false;
+        value = (value << 4) | digit;
+    }
+    return true;
+}
+
+struct ManifestEntry {
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
+// Name, size and checksum separated by white space; anything after them is ignored.
+bool parse_entry(const std::string& line, ManifestEntry& entry) {
+    std::istringstream fields(line);
+    std::string size_text;
+    std::string crc_text;
+    if (!(fields >> entry.name >> size_text >> crc_text)) return false;
+    return is_plain_file_name(entry.name) && parse_decimal(size_text, entry.size) &&
+           parse_hex32(crc_text, entry.crc);
+}
+
+// The message for a listed file, or "" when it matches its entry.
+std::string verify_entry(const std::string& prefix, const ManifestEntry& entry) {
+    Bytes bytes;
+    try {
+        bytes = read_whole_file(prefix + entry.name);
+    } catch (const std::exception&) {
+        return "Asset " + entry.name + " is missing; extract again.";
+    }
+    if (bytes.size() != entry.size || crc32(bytes) != entry.crc) {
+        return "Asset " + entry.name + " has changed; extract again.";
+    }
+    return "";
+}
+
+std::ifstream open_manifest(const std::string& prefix) {
+    try {
+        return std::ifstream(utf8_to_path(prefix + kManifestName));
+    } catch (const std::system_error&) {
+        return std::ifstream(); // a folder name that is not UTF-8 holds no manifest
+    }
+}
+
+} // namespace
+
+CheckResult check_assets(const std::string& folder) {
+    const std::string prefix = with_trailing_separator(folder);
+    std::ifstream manifest = open_manifest(prefix);
+    std::string line;
+    if (!manifest || !std::getline(manifest, line) || !line.starts_with(kManifestHeader)) {
+        return {false, "Assets have not been extracted yet."};
+    }
+    int verified = 0;
+    while (std::getline(manifest, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.starts_with("source ")) continue;
+        ManifestEntry entry;
+        if (!parse_entry(line, entry)) continue;
+        const std::string problem = verify_entry(prefix, entry);
+        if (!problem.empty()) return {false, problem};
+        ++verified;
+    }
+    if (verified != kManifestEntryCount) return {false, "Assets are incomplete; extract again."};
+    return {true, "Assets ready."};
+}
+
+void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes,
+                 std::string& manifest) {
+    const std::string path = assets_prefix + name;
+    if (!write_whole(utf8_to_path(path), reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                     std::ios::binary)) {
+        throw Error("cannot write " + path);
+    }
+    char entry[64];
+    std::snprintf(entry, sizeof entry, " %zu %08x\n", bytes.size(),
+                  static_cast<unsigned>(crc32(bytes)));
+    manifest += name;
+    manifest += entry;
+}
+
+void extract_assets(const std::string& game_folder, const std::string& assets_folder,
+                    const ProgressFn& progress) {
+    report(progress, "Checking the game files...");
+    const CheckResult game = check_game_files(game_folder);
+    if (!game.ok) throw Error(game.message);
+
+    const std::string game_prefix = with_trailing_separator(game_folder);
+    const std::string assets_prefix = with_trailing_separator(assets_folder);
+    create_assets_folder(assets_folder);
+    // Without a manifest an interrupted extraction is never taken for a finished one.
+    remove_manifest(assets_prefix);
+
+    std::string manifest = std::string(kManifestHeader) + "\nsource " + kManifestSource + "\n";
+    report(progress, "Unpacking VELT.EXE...");
+    const Bytes image = lzexe_unpack(read_whole_file(find_game_file(game_prefix, "VELT.EXE")));
+    write_asset(assets_prefix, "VELTDATA.BIN", image, manifest);
+    for (const std::string_view view : kDataFileNames) {
+        const std::string name(view);
+        report(progress, "Copying " + name + "...");
+        write_asset(assets_prefix, name, read_whole_file(find_game_file(game_prefix, name)), manifest);
+    }
+    write_manifest(assets_prefix, manifest);
+
+    const CheckResult assets = check_assets(assets_folder);
+    if (!assets.ok) throw Error(assets.message);
+    report(progress, "Assets extracted.");
+}
+
+} // namespace gw2

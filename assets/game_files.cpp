@@ -1,1 +1,109 @@
-// Filled in by the work on this subsystem.
+#include "assets/game_files.h"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "dosexe/exe_data.h"
+#include "formats/error.h"
+#include "formats/file_io.h"
+#include "formats/level.h"
+#include "formats/picture.h"
+#include "formats/sprites.h"
+
+namespace gw2 {
+
+namespace {
+
+constexpr std::string_view kSpriteFileNames[] = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2",
+                                                 "S_FRANK.GW2", "S_MASTER.GW2"};
+
+// Only ASCII letters are folded, so names with other characters never match by accident.
+std::string ascii_capitals(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool is_folder(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::error_code error;
+    try {
+        return std::filesystem::is_directory(utf8_to_path(folder), error) && !error;
+    } catch (const std::system_error&) {
+        return false; // not valid UTF-8: no folder can have that name
+    }
+}
+
+// Everything is decoded exactly as the game will, so a damaged or foreign file shows up
+// here instead of at start-up. The results are thrown away.
+void decode_everything(const std::string& prefix, const std::map<std::string_view, std::string>& found) {
+    analyse_exe(found.at("VELT.EXE"));
+    load_tiles(found.at("EGATILES.GW2"));
+    for (const std::string_view name : kDataFileNames) {
+        if (name.starts_with("LEVEL")) load_level(found.at(name));
+    }
+    for (const std::string_view name : {"TITLE1.GW2", "TITLE2.GW2", "PROGPIC.GW2"}) {
+        load_picture(found.at(name));
+    }
+    // The sprite loader opens the files by their names in capitals, so only those will do.
+    for (const std::string_view name : kSpriteFileNames) {
+        if (found.at(name) != prefix + std::string(name)) {
+            throw Error("please name the file " + std::string(name) + " in capitals");
+        }
+    }
+    load_sprites(prefix);
+}
+
+} // namespace
+
+std::string find_game_file(const std::string& prefix, const std::string& name) {
+    std::error_code error;
+    const std::string exact = prefix + name;
+    if (std::filesystem::is_regular_file(utf8_to_path(exact), error)) return exact;
+
+    const std::filesystem::path folder = prefix.empty() ? std::filesystem::path(".") : utf8_to_path(prefix);
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return "";
+    // Stepping on throws: a listing that breaks off is a failure of the system, not a missing file.
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string entry_name = path_to_utf8(entry.path().filename());
+        if (ascii_capitals(entry_name) == name) return prefix + entry_name;
+    }
+    return "";
+}
+
+CheckResult check_game_files(const std::string& folder) {
+    if (!is_folder(folder)) return {false, "The Game folder does not exist yet."};
+    const std::string prefix = with_trailing_separator(folder);
+
+    std::map<std::string_view, std::string> found;
+    std::string missing;
+    int missing_count = 0;
+    auto look_for = [&](std::string_view name) {
+        found[name] = find_game_file(prefix, std::string(name));
+        if (found[name].empty()) {
+            missing += ' ';
+            missing += name;
+            ++missing_count;
+        }
+    };
+    look_for("VELT.EXE");
+    for (const std::string_view name : kDataFileNames) look_for(name);
+
+    if (missing_count == 1 + static_cast<int>(kDataFileNames.size())) {
+        return {false, "No game files in the Game folder yet."};
+    }
+    if (missing_count > 0) return {false, "Files missing from the Game folder:" + missing};
+
+    try {
+        decode_everything(prefix, found);
+    } catch (const std::exception& error) {
+        return {false, std::string("The game files are not usable: ") + error.what()};
+    }
+    return {true, "Grimwold (Vantorel, version 1.12) found."};
+}
+
+} // namespace gw2

@@ -1,1 +1,94 @@
-// Filled in by the work on this subsystem.
+#include "formats/sprites.h"
+
+#include <array>
+#include <cstddef>
+
+#include "formats/error.h"
+#include "formats/huff.h"
+#include "world/game_tables.h"
+
+namespace gw2 {
+
+namespace {
+
+// The sprites run through these files in this order; the sprite table alone says
+// where one sprite ends and the next begins.
+constexpr std::array<const char*, 5> kSpriteFileStems = {"S_VELT", "S_CHUNK1", "S_CHUNK2",
+                                                         "S_FRANK", "S_MASTER"};
+
+// Expanded file: plane size S, then colour planes 0 to 3 and the mask plane, S bytes each.
+struct SpritePlanes {
+    const Bytes& data;
+    std::size_t plane_size;
+
+    std::uint8_t byte(int plane, std::size_t offset) const {
+        return data[2 + static_cast<std::size_t>(plane) * plane_size + offset];
+    }
+};
+
+Sprite decode_sprite(const SpritePlanes& planes, int index, std::size_t width_bytes,
+                     std::size_t height, std::size_t start) {
+    Sprite sprite;
+    sprite.table_index = index;
+    sprite.width = static_cast<std::int32_t>(width_bytes * 8);
+    sprite.height = static_cast<std::int32_t>(height);
+    sprite.pixels.resize(width_bytes * 8 * height);
+    std::size_t out = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width_bytes * 8; ++x) {
+            const std::size_t offset = start + y * width_bytes + x / 8;
+            const int bit = 7 - static_cast<int>(x % 8);
+            if ((planes.byte(4, offset) >> bit) & 1) {
+                sprite.pixels[out++] = Sprite::kTransparent;
+                continue;
+            }
+            int colour = 0;
+            for (int plane = 0; plane < 4; ++plane) {
+                colour |= ((planes.byte(plane, offset) >> bit) & 1) << plane;
+            }
+            sprite.pixels[out++] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    return sprite;
+}
+
+// Takes from one file the longest run of the next sprites that fits its plane; the run
+// must fill the plane exactly.
+void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number,
+                     std::vector<Sprite>& sprites) {
+    const std::size_t plane_size = read_u16(data, 0);
+    if (data.size() != 5 * plane_size + 2) throw Error("unexpected sprite file size: " + stem);
+    if (!game_tables_loaded()) throw Error("sprite table not loaded (VELT.EXE)");
+
+    const SpritePlanes planes{data, plane_size};
+    std::size_t used = 0;
+    while (sprites.size() < static_cast<std::size_t>(kSpriteCount)) {
+        const int index = static_cast<int>(sprites.size());
+        const SpriteInfo& entry = sprite_info(index);
+        const std::size_t width_bytes = entry.width_bytes;
+        const std::size_t height = entry.height;
+        if (used + width_bytes * height > plane_size) break;
+        set_sprite_file(index, file_number);
+        sprites.push_back(decode_sprite(planes, index, width_bytes, height, used));
+        used += width_bytes * height;
+    }
+    if (used != plane_size) throw Error("sprite sizes do not fill plane: " + stem);
+}
+
+} // namespace
+
+const SpriteInfo& Sprite::info() const { return sprite_info(table_index); }
+
+std::vector<Sprite> load_sprites(const std::string& folder) {
+    std::vector<Sprite> sprites;
+    sprites.reserve(kSpriteCount);
+    for (std::size_t i = 0; i < kSpriteFileStems.size(); ++i) {
+        const std::string stem = kSpriteFileStems[i];
+        const Bytes data = huff_expand(read_whole_file(folder + stem + ".GW2"));
+        cut_sprite_file(data, stem, static_cast<int>(i), sprites);
+    }
+    if (sprites.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");
+    return sprites;
+}
+
+} // namespace gw2
