@@ -14,7 +14,12 @@ Bytes rlew_compress(const std::vector<std::uint16_t>& words, std::uint16_t tag);
 
 // A whole level file. Uses level.width/height, layer0 and layer1; layer_count and
 // layer_stride choose the layout (further layers are written as zeros; a stride of 0
-// means width × height). The header words other than 0, 1, 2 and 7 come from level.header.
+// means width × height; a layer count of 0 means 2). The header words other than
+// 0, 1, 2 and 7 come from level.header.
 Bytes write_level_file(const Level& level);
+
+// A level file from its expanded words as they are: the 32-bit `length` field, then
+// the RLEW-compressed words. For files whose header or length is deliberately wrong.
+Bytes write_level_stream(std::uint32_t length, const std::vector<std::uint16_t>& words);
 
 } // namespace gw2::enc
