@@ -1,1 +1,102 @@
-// Filled in by the work on this subsystem.
+#include "dosexe/lzexe.h"
+
+#include "formats/error.h"
+
+namespace gw2 {
+namespace {
+
+constexpr std::size_t kReservedOutput = 0x40000;
+constexpr std::size_t kMaxOutput = 0x100000;
+
+// The compressed stream: 16-bit control words interleaved with data bytes. A new
+// control word is read the moment the previous one has given its 16th bit.
+class LzexeStream {
+public:
+    LzexeStream(const Bytes& file, std::size_t position) : file_(file), position_(position) { load_word(); }
+
+    std::uint8_t byte() {
+        if (position_ >= file_.size()) throw Error("LZEXE stream ran off the end");
+        return file_[position_++];
+    }
+
+    int bit() {
+        const int value = word_ & 1;
+        word_ = static_cast<std::uint16_t>(word_ >> 1);
+        if (--bits_left_ == 0) load_word();
+        return value;
+    }
+
+private:
+    void load_word() {
+        const std::uint8_t low = byte();
+        const std::uint8_t high = byte();
+        word_ = static_cast<std::uint16_t>(low | (high << 8));
+        bits_left_ = 16;
+    }
+
+    const Bytes& file_;
+    std::size_t position_;
+    std::uint16_t word_ = 0;
+    int bits_left_ = 0;
+};
+
+std::size_t header_word(const Bytes& file, std::size_t offset) {
+    return static_cast<std::size_t>(file[offset] | (file[offset + 1] << 8));
+}
+
+void copy_match(Bytes& out, std::size_t distance, std::size_t length) {
+    if (distance > out.size()) throw Error("LZEXE back-reference before start");
+    // Byte by byte: the source may overlap the bytes being written.
+    std::size_t from = out.size() - distance;
+    for (std::size_t i = 0; i < length; ++i) out.push_back(out[from++]);
+    if (out.size() > kMaxOutput) throw Error("LZEXE output too large");
+}
+
+} // namespace
+
+Bytes lzexe_unpack(const Bytes& file) {
+    if (file.size() < 32 || file[0] != 'M' || file[1] != 'Z' || file[0x1C] != 'L' || file[0x1D] != 'Z' ||
+        file[0x1E] != '9' || file[0x1F] != '1')
+        throw Error("not an LZEXE 0.91 executable");
+    const std::size_t hdr = header_word(file, 0x08);
+    const std::size_t cs = header_word(file, 0x16);
+    const std::size_t block = (hdr + cs) * 16;
+    if (file.size() < block + 10) throw Error("read past end of executable image");
+    const std::size_t comp = header_word(file, block + 8);
+    // Unsigned on purpose: a compressed size beyond the code segment lands far past the
+    // end of the file and the first control word runs off it.
+    LzexeStream stream(file, (hdr + cs - comp) * 16);
+
+    Bytes out;
+    out.reserve(kReservedOutput);
+    for (;;) {
+        if (stream.bit() == 1) {
+            out.push_back(stream.byte());
+            continue;
+        }
+        std::size_t distance = 0;
+        std::size_t length = 0;
+        if (stream.bit() == 0) {
+            const int b1 = stream.bit();
+            const int b2 = stream.bit();
+            length = static_cast<std::size_t>(2 * b1 + b2 + 2);
+            distance = 256 - static_cast<std::size_t>(stream.byte());
+        } else {
+            const std::size_t low = stream.byte();
+            const std::size_t high = stream.byte();
+            distance = 0x2000 - ((((high >> 3) << 8) | low));
+            const std::size_t n = high & 7;
+            if (n != 0) {
+                length = n + 2;
+            } else {
+                const std::size_t count = stream.byte();
+                if (count == 0) return out;
+                if (count == 1) continue;
+                length = count + 1;
+            }
+        }
+        copy_match(out, distance, length);
+    }
+}
+
+} // namespace gw2
