@@ -1,1 +1,160 @@
-// Filled in by the work on this subsystem.
+#include "world/game_tables.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "formats/error.h"
+
+namespace gw2 {
+namespace {
+
+constexpr std::size_t kSpriteTableOffset = 0x12580;
+constexpr std::size_t kSpriteRecordSize = 128;
+constexpr std::size_t kSpriteNameOffset = 16;
+constexpr std::size_t kSpriteNameLength = 12;
+constexpr std::size_t kDataSegment = 0x27130;
+constexpr int kStateCount = 138;
+constexpr int kStateSize = 20;
+constexpr int kLastTile = 857;
+constexpr std::uint16_t kTilePropertyBlock = 5132;
+constexpr std::uint16_t kTileSolidStarts = 5136; // four words: top, bottom, right, left
+constexpr std::uint16_t kTileSpecialStart = 5146;
+
+const char* const kNotLoaded = "game tables not loaded (VELT.EXE)";
+const char* const kPastEnd = "table read past the end of VELT.EXE";
+
+// Process-wide: installed on the main thread before the game thread starts, then only read.
+std::unique_ptr<GameTables> g_tables;
+int g_generation = 0;
+std::vector<ActorState> g_states;
+int g_states_generation = -1;
+
+std::uint16_t record_word(const Bytes& image, std::size_t position) {
+    if (position + 2 > image.size()) throw Error(kPastEnd);
+    return static_cast<std::uint16_t>(image[position] | (image[position + 1] << 8));
+}
+
+std::string record_name(const Bytes& image, std::size_t position) {
+    std::string name;
+    for (std::size_t i = 0; i < kSpriteNameLength && position + i < image.size(); ++i) {
+        const std::uint8_t c = image[position + i];
+        if (c == 0) break;
+        name.push_back(static_cast<char>(c));
+    }
+    return name;
+}
+
+SpriteInfo read_sprite_record(const Bytes& image, std::size_t record) {
+    SpriteInfo info;
+    // The width is a single byte, but the record's first two bytes must exist.
+    info.width_bytes = static_cast<std::uint8_t>(record_word(image, record) & 0xFF);
+    info.height = record_word(image, record + 2);
+    info.word4 = record_word(image, record + 4);
+    info.word6 = record_word(image, record + 6);
+    info.box_left = static_cast<std::int16_t>(record_word(image, record + 8));
+    info.box_top = static_cast<std::int16_t>(record_word(image, record + 10));
+    info.box_right = static_cast<std::int16_t>(record_word(image, record + 12));
+    info.box_bottom = static_cast<std::int16_t>(record_word(image, record + 14));
+    info.offset_x = static_cast<std::int16_t>(record_word(image, record + 28));
+    info.offset_y = static_cast<std::int16_t>(record_word(image, record + 30));
+    return info;
+}
+
+const GameTables& installed() {
+    if (!g_tables) throw Error(kNotLoaded);
+    return *g_tables;
+}
+
+void build_states() {
+    std::vector<ActorState> states;
+    states.reserve(kStateCount);
+    for (int k = 0; k < kStateCount; ++k) {
+        const auto id = static_cast<std::uint16_t>(kFirstStateId + kStateSize * k);
+        const auto word = [id](int i) { return table_word(static_cast<std::uint16_t>(id + 2 * i)); };
+        ActorState state;
+        state.id = id;
+        state.sprite_left = static_cast<std::int16_t>(word(0));
+        state.sprite_right = static_cast<std::int16_t>(word(1));
+        state.every_tick = word(2);
+        state.duration = static_cast<std::int16_t>(word(3));
+        state.step_x = static_cast<std::int16_t>(word(4));
+        state.step_y = static_cast<std::int16_t>(word(5));
+        state.think = word(6);
+        state.contact = word(7);
+        state.react = word(8);
+        state.next = word(9);
+        states.push_back(state);
+    }
+    g_states = std::move(states);
+    g_states_generation = g_generation;
+}
+
+} // namespace
+
+void install_game_tables(const Bytes& image) {
+    auto tables = std::make_unique<GameTables>();
+    tables->image = image;
+    tables->sprite_names.reserve(kSpriteCount);
+    tables->sprites.reserve(kSpriteCount);
+    for (std::size_t i = 0; i < kSpriteCount; ++i) {
+        const std::size_t record = kSpriteTableOffset + kSpriteRecordSize * i;
+        tables->sprite_names.push_back(record_name(image, record + kSpriteNameOffset));
+        tables->sprites.push_back(read_sprite_record(image, record));
+    }
+    // The names are complete, so their addresses no longer move.
+    for (std::size_t i = 0; i < kSpriteCount; ++i) tables->sprites[i].name = &tables->sprite_names[i];
+    g_tables = std::move(tables);
+    ++g_generation;
+}
+
+bool game_tables_loaded() { return g_tables != nullptr; }
+
+int tables_generation() { return g_generation; }
+
+std::uint16_t table_word(std::uint16_t offset) {
+    const Bytes& image = installed().image;
+    const std::size_t position = kDataSegment + offset;
+    if (position + 2 > image.size()) throw Error(kPastEnd);
+    return static_cast<std::uint16_t>(image[position] | (image[position + 1] << 8));
+}
+
+std::uint8_t table_byte(std::uint16_t offset) {
+    const Bytes& image = installed().image;
+    const std::size_t position = kDataSegment + offset;
+    if (position >= image.size()) throw Error(kPastEnd);
+    return image[position];
+}
+
+const SpriteInfo& sprite_info(int index) {
+    const GameTables& tables = installed();
+    if (index < 0 || index >= kSpriteCount) throw std::out_of_range("sprite index out of range");
+    return tables.sprites[static_cast<std::size_t>(index)];
+}
+
+void set_sprite_file(int index, int file) {
+    if (!g_tables || index < 0 || index >= kSpriteCount) return;
+    g_tables->sprites[static_cast<std::size_t>(index)].file_index = static_cast<std::uint8_t>(file);
+}
+
+std::optional<ActorState> find_state(std::uint16_t id) {
+    const auto relative = static_cast<std::uint16_t>(id - kFirstStateId);
+    if (relative >= kStateCount * kStateSize || relative % kStateSize != 0) return std::nullopt;
+    if (g_states_generation != g_generation || g_states.empty()) build_states();
+    return g_states[relative / kStateSize];
+}
+
+std::optional<ActorState> state_or_removal(std::uint16_t id) { return find_state(id); }
+
+bool tile_solid(int tile, TileSide side) {
+    if (tile < 0 || tile > kLastTile) return false;
+    const auto start = table_word(static_cast<std::uint16_t>(kTileSolidStarts + 2 * static_cast<int>(side)));
+    return table_byte(static_cast<std::uint16_t>(kTilePropertyBlock + start + tile)) != 0;
+}
+
+int tile_special(int tile) {
+    if (tile < 0 || tile > kLastTile) return 0;
+    const auto start = table_word(kTileSpecialStart);
+    return table_byte(static_cast<std::uint16_t>(kTilePropertyBlock + start + tile));
+}
+
+} // namespace gw2

@@ -47,19 +47,34 @@ struct GameTables {
 
 enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
 
+inline constexpr int kSpriteCount = 199;
+inline constexpr std::uint16_t kFirstStateId = 2236;
+inline constexpr std::uint16_t kLastStateId = 4976;
+
 // Replaces the process-wide tables; on a throw the installed ones stay.
 void install_game_tables(const Bytes& image);
 bool game_tables_loaded();
 int tables_generation();
 
+// `offset` is a data-segment offset; callers add offsets modulo 65536 before calling.
+// Throw Error when no tables are installed or the read leaves the image.
 std::uint16_t table_word(std::uint16_t offset);
 std::uint8_t table_byte(std::uint16_t offset);
 
+// Index 0 to 198. Throws Error when no tables are installed, std::out_of_range otherwise.
 const SpriteInfo& sprite_info(int index);
 void set_sprite_file(int index, int file);
 
+// The state whose data-segment offset is `id`, or none when `id` names no state.
 std::optional<ActorState> find_state(std::uint16_t id);
 
+// Where an object enters a state by id (a routine's choice or a state's `next`): the
+// state, or none when the object is to be removed. A `next` of 0 and an id that names no
+// state of the table are treated alike, so a damaged table ends the object instead of
+// leaving it without a state.
+std::optional<ActorState> state_or_removal(std::uint16_t id);
+
+// Tile numbers above 857 are neither solid nor special.
 bool tile_solid(int tile, TileSide side);
 int tile_special(int tile);
 
