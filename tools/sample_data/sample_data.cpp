@@ -1,9 +1,33 @@
 #include "tools/sample_data/sample_data.h"
 
-#include <stdexcept>
+#include <filesystem>
+#include <fstream>
+
+#include "formats/error.h"
+#include "tools/encoders/lzexe_packer.h"
+#include "tools/sample_data/data_files.h"
+#include "tools/sample_data/load_image.h"
 
 namespace keld::sample {
 
-void write_sample_data(const std::string&) { throw std::runtime_error("not available yet"); }
+namespace {
+
+void write_file(const std::string& folder, const std::string& name, const gw2::Bytes& bytes) {
+    const std::string path = folder + "/" + name;
+    std::ofstream out(gw2::utf8_to_path(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw gw2::Error("cannot write " + path);
+}
+
+} // namespace
+
+gw2::Bytes make_velt_exe() { return gw2::enc::lzexe_pack(build_load_image()); }
+
+void write_sample_data(const std::string& folder) {
+    std::filesystem::create_directories(gw2::utf8_to_path(folder));
+    write_file(folder, "VELT.EXE", make_velt_exe());
+    for (const auto& [name, bytes] : make_data_files()) write_file(folder, name, bytes);
+}
 
 } // namespace keld::sample

@@ -1,0 +1,66 @@
+// Plain shapes standing in until the drawn art lands.
+#include "tools/sample_data/art/art.h"
+
+namespace keld::sample::art {
+
+namespace {
+
+Image framed(int width, int height, std::uint8_t fill, std::uint8_t edge) {
+    Image image(width, height, fill);
+    for (int x = 0; x < width; ++x) {
+        image.set(x, 0, edge);
+        image.set(x, height - 1, edge);
+    }
+    for (int y = 0; y < height; ++y) {
+        image.set(0, y, edge);
+        image.set(width - 1, y, edge);
+    }
+    return image;
+}
+
+} // namespace
+
+Image sprite(int index) {
+    const auto& spec = sprite_specs()[static_cast<std::size_t>(index)];
+    Image image(spec.width, spec.height, kClear);
+    const auto colour = static_cast<std::uint8_t>(1 + index % 15);
+    image.fill_rect(1, 1, spec.width - 2, spec.height - 2, colour);
+    return image;
+}
+
+Image tile16(int tile) {
+    switch (tile_specs()[static_cast<std::size_t>(tile)].kind) {
+    case TileKind::Open: return framed(16, 16, 0, 1);
+    case TileKind::Solid: return framed(16, 16, 7, 8);
+    case TileKind::Platform: return framed(16, 16, 0, 6);
+    case TileKind::Deadly: return framed(16, 16, 4, 12);
+    case TileKind::Exit: return framed(16, 16, 10, 2);
+    case TileKind::Block: return framed(16, 16, 14, 6);
+    case TileKind::Door: return framed(16, 16, 5, 13);
+    }
+    return Image(16, 16);
+}
+
+Image tile8(int tile) {
+    if (tile == 27) return Image(8, 8, 15);
+    if (tile >= 1 && tile <= 8) return framed(8, 8, 15, 1);
+    return Image(8, 8, 0);
+}
+
+Image death_frame(int index) { return framed(kDeathBitmapWidth, kDeathBitmapHeight, 0, static_cast<std::uint8_t>(4 + index % 4)); }
+
+Image ending_picture() { return framed(kEndingWidth, kEndingHeight, 1, 14); }
+
+Image title1() { return framed(320, 200, 1, 9); }
+Image title2() { return framed(320, 200, 5, 13); }
+Image progress_picture() { return framed(320, 200, 2, 10); }
+
+Glyph font_glyph(int code) {
+    if (code < 32 || code > 126) return {};
+    if (code == 32) return {4, std::vector<std::string>(kFontHeight, "....")};
+    Glyph glyph{6, std::vector<std::string>(kFontHeight, "......")};
+    for (int row = 1; row < 8; ++row) glyph.rows[static_cast<std::size_t>(row)] = (row == 1 || row == 7) ? "#####." : "#...#.";
+    return glyph;
+}
+
+} // namespace keld::sample::art
