@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "world/game_tables.h" // SpriteInfo and kSpriteCount: the sprite table cuts the files
 
 namespace gw2 {
-
-struct SpriteInfo;
-
-inline constexpr int kSpriteCount = 199;
 
 struct Sprite {
     // Index of this sprite's entry in the installed sprite table (see sprite_info).

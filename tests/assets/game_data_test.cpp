@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assets/extract.h"
+#include "formats/game_data.h"
+#include "tests/assets/test_folders.h"
+
+namespace gw2 {
+namespace {
+
+using test::copy_sample_game;
+using test::message_of;
+using test::sample_game_folder;
+using test::TempFolder;
+using test::write_bytes;
+
+constexpr const char* kUnsupported = "unsupported VELT.EXE (expected the Vantorel release, version 1.12)";
+
+void expect_same_exe_data(const ExeData& a, const ExeData& b) {
+    EXPECT_EQ(a.image, b.image);
+    EXPECT_EQ(a.tile8_count, b.tile8_count);
+    EXPECT_EQ(a.tiles8, b.tiles8);
+    ASSERT_EQ(a.bitmaps.size(), b.bitmaps.size());
+    for (std::size_t i = 0; i < a.bitmaps.size(); ++i) {
+        EXPECT_EQ(a.bitmaps[i].name, b.bitmaps[i].name);
+        EXPECT_EQ(a.bitmaps[i].width, b.bitmaps[i].width);
+        EXPECT_EQ(a.bitmaps[i].height, b.bitmaps[i].height);
+        EXPECT_EQ(a.bitmaps[i].pixels, b.bitmaps[i].pixels);
+    }
+    EXPECT_EQ(a.font.height, b.font.height);
+    EXPECT_EQ(a.font.widths, b.font.widths);
+    EXPECT_EQ(a.font.glyphs, b.font.glyphs);
+    ASSERT_EQ(a.sound_table.size(), b.sound_table.size());
+    for (std::size_t j = 0; j < a.sound_table.size(); ++j) {
+        EXPECT_EQ(a.sound_table[j].name, b.sound_table[j].name);
+        EXPECT_EQ(a.sound_table[j].priority, b.sound_table[j].priority);
+        EXPECT_EQ(a.sound_table[j].values, b.sound_table[j].values);
+    }
+}
+
+void expect_same_picture(const Picture& a, const Picture& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(a.pixels, b.pixels);
+}
+
+void expect_same_game_data(const GameData& a, const GameData& b) {
+    expect_same_exe_data(a, b);
+    EXPECT_EQ(a.tiles.count, b.tiles.count);
+    EXPECT_EQ(a.tiles.pixels, b.tiles.pixels);
+    ASSERT_EQ(a.sprites.size(), b.sprites.size());
+    for (std::size_t j = 0; j < a.sprites.size(); ++j) {
+        EXPECT_EQ(a.sprites[j].table_index, b.sprites[j].table_index);
+        EXPECT_EQ(a.sprites[j].width, b.sprites[j].width);
+        EXPECT_EQ(a.sprites[j].height, b.sprites[j].height);
+        EXPECT_EQ(a.sprites[j].pixels, b.sprites[j].pixels);
+    }
+    for (std::size_t n = 0; n < a.levels.size(); ++n) {
+        EXPECT_EQ(a.levels[n].width, b.levels[n].width);
+        EXPECT_EQ(a.levels[n].height, b.levels[n].height);
+        EXPECT_EQ(a.levels[n].layer_count, b.levels[n].layer_count);
+        EXPECT_EQ(a.levels[n].layer_stride, b.levels[n].layer_stride);
+        EXPECT_EQ(a.levels[n].header, b.levels[n].header);
+        EXPECT_EQ(a.levels[n].layer0, b.levels[n].layer0);
+        EXPECT_EQ(a.levels[n].layer1, b.levels[n].layer1);
+    }
+    expect_same_picture(a.title1, b.title1);
+    expect_same_picture(a.title2, b.title2);
+    expect_same_picture(a.progpic, b.progpic);
+}
+
+class GameDataTest : public ::testing::Test {
+protected:
+    TempFolder temp_;
+};
+
+TEST_F(GameDataTest, TheGameFolderAndTheAssetsMadeFromItGiveTheSameData) {
+    const GameData from_game = load_game_data(sample_game_folder());
+    const std::string assets = temp_.prefix() + "Assets";
+    extract_assets(sample_game_folder(), assets, {});
+    const GameData from_assets = load_game_data(assets + "/");
+    expect_same_game_data(from_game, from_assets);
+
+    EXPECT_EQ(from_game.image.size(), 215360u);
+    EXPECT_EQ(from_game.sprites.size(), 199u);
+    EXPECT_GT(from_game.tiles.count, 0);
+    for (const Level& level : from_game.levels) EXPECT_GT(level.width, 0);
+}
+
+TEST_F(GameDataTest, VeltdataBinIsTakenOverVeltExe) {
+    const std::string assets = temp_.prefix() + "Assets";
+    extract_assets(sample_game_folder(), assets, {});
+    // With both present only VELTDATA.BIN is read: a broken VELT.EXE does not matter ...
+    write_bytes(temp_.path() / "Assets" / "VELT.EXE", Bytes{'M', 'Z', 0});
+    EXPECT_EQ(load_exe_data(assets).image.size(), 215360u);
+    // ... and a broken VELTDATA.BIN is reported instead of falling back to a good VELT.EXE.
+    std::filesystem::copy_file(utf8_to_path(sample_game_folder() + "/VELT.EXE"), temp_.path() / "Assets" / "VELT.EXE",
+                               std::filesystem::copy_options::overwrite_existing);
+    write_bytes(temp_.path() / "Assets" / "VELTDATA.BIN", Bytes(100, 0));
+    EXPECT_EQ(message_of([&] { load_game_data(assets); }),
+              "Cannot load VELT.EXE from '" + assets + "': " + kUnsupported);
+}
+
+TEST_F(GameDataTest, TheFirstFailingStepDecidesTheMessage) {
+    const std::filesystem::path game = temp_.path() / "Game";
+    const auto remove = [&](const char* name) { std::filesystem::remove(game / name); };
+    const std::string g = path_to_utf8(game);
+    struct Case {
+        std::string folder; // as passed: with or without the final separator
+        std::function<void()> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {g, [&] { remove("LEVEL05.GW2"); remove("TITLE1.GW2"); },
+         "Cannot load LEVEL05.GW2 from '" + g + "': cannot open " + g + "/LEVEL05.GW2"},
+        {g + "/", [&] { remove("LEVEL05.GW2"); },
+         "Cannot load LEVEL05.GW2 from '" + g + "/': cannot open " + g + "/LEVEL05.GW2"},
+        {g, [&] { remove("EGATILES.GW2"); remove("S_VELT.GW2"); },
+         "Cannot load EGATILES.GW2 from '" + g + "': cannot open " + g + "/EGATILES.GW2"},
+        {g, [&] { remove("S_FRANK.GW2"); },
+         "Cannot load the sprite files (S_*.GW2) from '" + g + "': cannot open " + g + "/S_FRANK.GW2"},
+        {g, [&] { remove("PROGPIC.GW2"); },
+         "Cannot load PROGPIC.GW2 from '" + g + "': cannot open " + g + "/PROGPIC.GW2"},
+        {g, [&] { write_bytes(game / "VELT.EXE", Bytes(215360, 0)); remove("LEVEL01.GW2"); },
+         "Cannot load VELT.EXE from '" + g + "': " + kUnsupported},
+        {g, [&] { remove("VELT.EXE"); },
+         "Cannot load VELT.EXE from '" + g + "': cannot open " + g + "/VELT.EXE"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(game);
+        copy_sample_game(game);
+        c.change();
+        EXPECT_EQ(message_of([&] { load_game_data(c.folder); }), c.message);
+    }
+}
+
+} // namespace
+} // namespace gw2
