@@ -48,11 +48,12 @@ Words with_cells(Words words, std::size_t count, std::uint16_t first) {
 
 // A level of 34 bytes whose stream gives the 16 header words, then a run of two words.
 Bytes level_with_overrunning_run() {
-    Words words = {34, 0};
-    const Words head = header(1, 1, 2, 2);
-    words.insert(words.end(), head.begin(), head.end());
-    words.insert(words.end(), {kTag, 2, 0});
-    return bytes_of(words);
+    Bytes file = bytes_of({34, 0});
+    for (const Words& part : {header(1, 1, 2, 2), Words{kTag, 2, 0}}) {
+        const Bytes bytes = bytes_of(part);
+        file.insert(file.end(), bytes.begin(), bytes.end());
+    }
+    return file;
 }
 
 TEST(RlewExpand, RunsAndPlainWords) {
