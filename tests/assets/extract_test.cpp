@@ -134,6 +134,31 @@ TEST_F(ExtractTest, AManifestThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT.part"));
 }
 
+// A small file fits the stream's buffer, so a full disk shows only when it is flushed at
+// closing. The temporary file is pointed at /dev/full to make the disk full for it alone.
+TEST_F(ExtractTest, AFullDiskIsReportedEvenWhenItShowsOnlyAtClosing) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
+    const std::filesystem::path assets = temp_.path() / "Assets";
+    const std::string assets_prefix = path_to_utf8(assets) + "/";
+    const struct {
+        const char* target;
+        const char* temporary;
+        std::string message;
+    } cases[] = {
+        {"TITLE1.GW2", "TITLE1.GW2.part", "cannot write " + assets_prefix + "TITLE1.GW2"},
+        {"MANIFEST.TXT", "MANIFEST.TXT.part", "cannot write MANIFEST.TXT"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets);
+        std::filesystem::create_symlink("/dev/full", assets / c.temporary);
+        EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), path_to_utf8(assets), {}); }), c.message);
+        EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT")) << c.temporary;
+        EXPECT_FALSE(std::filesystem::exists(assets / c.target)) << c.temporary; // nothing torn
+        EXPECT_FALSE(std::filesystem::exists(assets / c.temporary)) << c.temporary;
+    }
+}
+
 TEST(WriteAsset, WritesTheBytesAndAppendsTheirEntryLine) {
     TempFolder temp;
     std::string manifest = "head\n";
