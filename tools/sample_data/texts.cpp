@@ -44,7 +44,7 @@ constexpr std::array kTexts{
     NamedText{1051, "The drake lies still and\n"},
     NamedText{1080, "its cage is broken.\n"},
     NamedText{1101, "Mira is free!\n"},
-    NamedText{1117, "Together you climb out\n"},
+    NamedText{1117, "Together you climb up\n"},
     NamedText{1140, "of the caves of Grimwold,\n"},
     NamedText{1167, "into the grey dawn.\n"},
     NamedText{1189, "The valley is safe.\n"},

@@ -55,12 +55,4 @@ Image title1() { return framed(320, 200, 1, 9); }
 Image title2() { return framed(320, 200, 5, 13); }
 Image progress_picture() { return framed(320, 200, 2, 10); }
 
-Glyph font_glyph(int code) {
-    if (code < 32 || code > 126) return {};
-    if (code == 32) return {4, std::vector<std::string>(kFontHeight, "....")};
-    Glyph glyph{6, std::vector<std::string>(kFontHeight, "......")};
-    for (int row = 1; row < 8; ++row) glyph.rows[static_cast<std::size_t>(row)] = (row == 1 || row == 7) ? "#####." : "#...#.";
-    return glyph;
-}
-
 } // namespace keld::sample::art
