@@ -23,6 +23,15 @@ void append_word(Bytes& out, std::uint16_t word) {
     out.push_back(static_cast<std::uint8_t>(word >> 8));
 }
 
+void append_run(Bytes& out, std::size_t count, std::uint16_t value) {
+    const std::size_t start = out.size();
+    out.resize(start + 2 * count);
+    for (std::size_t at = start; at < out.size(); at += 2) {
+        out[at] = static_cast<std::uint8_t>(value);
+        out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+}
+
 std::vector<std::uint16_t> read_layer(const Bytes& data, std::size_t offset, std::size_t cells) {
     std::vector<std::uint16_t> layer(cells);
     for (std::size_t i = 0; i < cells; ++i) layer[i] = read_u16(data, offset + 2 * i);
@@ -52,7 +61,7 @@ Bytes rlew_expand(const Bytes& bytes, std::size_t offset, std::uint16_t tag, std
         // A run past the end would be reported right after it is appended; report it
         // without growing the output.
         if (count > (length - out.size()) / 2) throw Error("RLEW run overruns expected length");
-        for (std::size_t i = 0; i < count; ++i) append_word(out, value);
+        append_run(out, count, value);
     }
     return out;
 }
