@@ -1,1 +1,104 @@
-// Filled in by the work on this subsystem.
+#include <algorithm>
+#include <utility>
+
+#include "dosexe/analysis_internal.h"
+#include "dosexe/lzexe.h"
+#include "formats/crc32.h"
+#include "formats/error.h"
+#include "world/game_tables.h"
+
+namespace gw2 {
+namespace exe {
+namespace {
+
+constexpr std::size_t kSoundTable = 0x257C0;
+constexpr std::size_t kSoundRecordSize = 16;
+constexpr std::size_t kSoundNameLength = 12;
+constexpr std::size_t kMaxSoundValues = 20000;
+constexpr std::uint16_t kSoundEnd = 0xFFFF;
+
+const char* const kPastEnd = "read past end of executable image";
+
+Sound read_sound(const Bytes& image, std::size_t record) {
+    if (record + kSoundRecordSize > image.size()) throw Error(kPastEnd);
+    Sound sound;
+    sound.priority = image[record + 2];
+    sound.name = image_text(image, record + 4, kSoundNameLength);
+    std::size_t position = kSoundTable + image_u16(image, record);
+    for (;;) {
+        const std::uint16_t value = image_u16(image, position);
+        if (value == kSoundEnd) return sound;
+        if (sound.values.size() == kMaxSoundValues) throw Error("unterminated sound");
+        sound.values.push_back(value);
+        position += 2;
+    }
+}
+
+} // namespace
+
+std::uint16_t image_u16(const Bytes& image, std::size_t offset) {
+    if (offset > image.size() || image.size() - offset < 2) throw Error(kPastEnd);
+    return static_cast<std::uint16_t>(image[offset] | (image[offset + 1] << 8));
+}
+
+std::uint32_t image_u32(const Bytes& image, std::size_t offset) {
+    return image_u16(image, offset) | (static_cast<std::uint32_t>(image_u16(image, offset + 2)) << 16);
+}
+
+std::string image_text(const Bytes& image, std::size_t offset, std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length && offset + i < image.size() && image[offset + i] != 0; ++i)
+        text.push_back(static_cast<char>(image[offset + i]));
+    return text;
+}
+
+std::vector<Sound> read_sounds(const Bytes& image) {
+    const bool signed_table = image.size() >= kSoundTable + 4 && image[kSoundTable] == 'S' &&
+                              image[kSoundTable + 1] == 'N' && image[kSoundTable + 2] == 'D' &&
+                              image[kSoundTable + 3] == 0;
+    if (!signed_table) throw Error("sound table not found");
+    if (image.size() < kSoundTable + 8) throw Error(kPastEnd);
+    const std::size_t count = image_u16(image, kSoundTable + 6);
+    std::vector<Sound> sounds(1);
+    sounds.reserve(std::min(count, (image.size() - kSoundTable) / kSoundRecordSize) + 1);
+    for (std::size_t j = 1; j <= count; ++j) sounds.push_back(read_sound(image, kSoundTable + kSoundRecordSize * j));
+    return sounds;
+}
+
+} // namespace exe
+
+ExeData analyse_image(Bytes image) {
+    install_game_tables(image);
+    ExeData data;
+    const exe::GraphicsHeader header = exe::read_graphics_header(image);
+    data.tiles8 = exe::read_tiles8(image, header);
+    data.tile8_count = header.tile_count;
+    data.bitmaps = exe::read_bitmaps(image, header);
+    data.font = exe::read_font(image);
+    data.sound_table = exe::read_sounds(image);
+    data.image = std::move(image);
+    return data;
+}
+
+ExeData analyse_exe(const std::string& path) {
+    Bytes file = read_whole_file(path);
+    Bytes image = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z' ? lzexe_unpack(file) : std::move(file);
+    if (image.size() != kSupportedImageSize || crc32(image) != kSupportedImageCrc)
+        throw Error("unsupported VELT.EXE (expected the Vantorel release, version 1.12)");
+    return analyse_image(std::move(image));
+}
+
+std::uint8_t ds_byte(const Bytes& image, std::uint16_t offset) { return image.at(kDataSegmentOffset + offset); }
+
+std::string ds_string(const Bytes& image, std::uint16_t offset) {
+    std::string text;
+    for (std::size_t i = kDataSegmentOffset + offset; i < image.size() && image[i] != 0; ++i)
+        text.push_back(static_cast<char>(image[i]));
+    return text;
+}
+
+std::uint16_t ds_word(const Bytes& image, std::uint16_t offset) {
+    return exe::image_u16(image, kDataSegmentOffset + offset);
+}
+
+} // namespace gw2

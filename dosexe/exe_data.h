@@ -14,18 +14,24 @@ struct Bitmap {
     std::int32_t height = 0;
     Bytes pixels; // colour indices, row-major
     std::string name;
+
+    bool operator==(const Bitmap&) const = default;
 };
 
 struct Font {
     std::int32_t height = 0; // rows
     std::array<std::uint8_t, 256> widths{};
     std::array<Bytes, 256> glyphs; // height × widths[c] values of 0 or 1, row-major
+
+    bool operator==(const Font&) const = default;
 };
 
 struct Sound {
     std::string name;
     std::uint8_t priority = 0;
     std::vector<std::uint16_t> values; // timer divisors, 0 = silence
+
+    bool operator==(const Sound&) const = default;
 };
 
 struct ExeData {
@@ -35,6 +41,8 @@ struct ExeData {
     std::vector<Bitmap> bitmaps;
     Font font;
     std::vector<Sound> sound_table; // entry 0 is an empty placeholder
+
+    bool operator==(const ExeData&) const = default;
 };
 
 inline constexpr std::size_t kSupportedImageSize = 215360;
