@@ -83,6 +83,9 @@ inline constexpr int kBatA = 121;
 inline constexpr int kBatB = 123;
 inline constexpr int kEmber = 125; // two frames
 inline constexpr int kCage = 127;  // shut, falling, open, empty
+inline constexpr int kHopperLand = 139;
+inline constexpr int kWardenWalk2 = 141;
+inline constexpr int kGlint = 151; // two frames
 inline constexpr int kThreadKnot = 153;
 inline constexpr int kThread = 154;
 } // namespace spr
