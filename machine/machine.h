@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "formats/game_data.h"
+#include "machine/video.h"
 
 namespace keld {
 
@@ -34,14 +36,27 @@ public:
 
     // Main thread, once: starts the game thread, which waits for the first tick.
     void start_game_thread(GameFunction fn);
-    // Main thread: runs one tick of the game; false once the game has finished.
+    // Main thread: runs one tick of the game; false once the game has finished
+    // (and at once when no game thread was started).
     bool run_frame();
     // Game thread: hands the frame over and blocks until the next tick.
     // Throws QuitProgram when the program quits.
     void hand_over_frame();
+    // Main thread, after run_frame returned false: the text of an exception other than
+    // QuitProgram that ended the game function; empty when the game ended normally.
+    const std::string& failure_message() const { return failure_message_; }
 
     // Main thread, twice per run_frame: one PC-speaker tick.
     void sound_tick();
+    // Game thread: starts sound n of the sound table unless one of higher priority plays.
+    void play_sound(int n);
+    // Game thread: hands frames over until the current sound has ended.
+    void wait_sound();
+
+    // Main thread, between ticks: the displayed 320×200 window as colour indices, and as
+    // RGBA rows of 1280 bytes through the palette registers.
+    std::vector<std::uint8_t> visible_pixels() const;
+    std::vector<std::uint8_t> to_rgba() const;
 
     gw2::GameData& data;
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPageWidth * kPageHeight, 0);
@@ -59,7 +74,7 @@ public:
     std::int32_t centre_row = 11;
     std::array<std::uint8_t, 128> keys{};
     std::int32_t last_scan = 0;
-    std::int32_t last_char_value = 0; // the spec's last_char field; last_char() reads it
+    std::int32_t last_char_value = 0; // read through last_char()
     bool pad_present = false;
     std::int32_t pad_direction = 8;
     bool pad_button1 = false;
@@ -73,6 +88,7 @@ public:
 
 private:
     void game_thread_body(GameFunction fn);
+    void run_game_function(const GameFunction& fn);
 
     std::thread game_thread_;
     std::mutex mutex_;
@@ -80,6 +96,7 @@ private:
     bool tick_pending_ = false;
     bool game_finished_ = false;
     bool quit_requested_ = false;
+    std::string failure_message_;
 };
 
 } // namespace keld
