@@ -20,27 +20,6 @@ Image framed(int width, int height, std::uint8_t fill, std::uint8_t edge) {
 
 } // namespace
 
-Image sprite(int index) {
-    const auto& spec = sprite_specs()[static_cast<std::size_t>(index)];
-    Image image(spec.width, spec.height, kClear);
-    const auto colour = static_cast<std::uint8_t>(1 + index % 15);
-    image.fill_rect(1, 1, spec.width - 2, spec.height - 2, colour);
-    return image;
-}
-
-Image tile16(int tile) {
-    switch (tile_specs()[static_cast<std::size_t>(tile)].kind) {
-    case TileKind::Open: return framed(16, 16, 0, 1);
-    case TileKind::Solid: return framed(16, 16, 7, 8);
-    case TileKind::Platform: return framed(16, 16, 0, 6);
-    case TileKind::Deadly: return framed(16, 16, 4, 12);
-    case TileKind::Exit: return framed(16, 16, 10, 2);
-    case TileKind::Block: return framed(16, 16, 14, 6);
-    case TileKind::Door: return framed(16, 16, 5, 13);
-    }
-    return Image(16, 16);
-}
-
 Image tile8(int tile) {
     if (tile == 27) return Image(8, 8, 15);
     if (tile >= 1 && tile <= 8) return framed(8, 8, 15, 1);
