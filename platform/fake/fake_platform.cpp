@@ -1,0 +1,139 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+
+namespace keld {
+
+int FakePlatform::count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+bool FakePlatform::init() {
+    calls.push_back("init");
+    return !init_fails;
+}
+
+std::string FakePlatform::preference_folder(const std::string& organisation,
+                                            const std::string& application) {
+    calls.push_back("preference_folder " + organisation + " " + application);
+    return preference;
+}
+
+std::string FakePlatform::base_folder() {
+    calls.push_back("base_folder");
+    return base;
+}
+
+bool FakePlatform::open_window(const std::string& title, int width, int height) {
+    calls.push_back("open_window " + title + " " + std::to_string(width) + "x" +
+                    std::to_string(height));
+    return !window_fails;
+}
+
+void FakePlatform::set_window_icon(std::span<const std::uint8_t> rgba) {
+    calls.push_back("set_window_icon");
+    icon.assign(rgba.begin(), rgba.end());
+}
+
+void FakePlatform::set_vsync(bool on) { calls.push_back(on ? "vsync on" : "vsync off"); }
+
+void FakePlatform::set_presentation(int width, int height, Presentation mode) {
+    calls.push_back("presentation " + std::to_string(width) + "x" + std::to_string(height) +
+                    (mode == Presentation::letterbox ? " letterbox" : " integer_scale"));
+}
+
+void FakePlatform::set_fullscreen(bool on) {
+    calls.push_back(on ? "fullscreen on" : "fullscreen off");
+}
+
+void FakePlatform::hide_cursor() { calls.push_back("hide_cursor"); }
+
+bool FakePlatform::create_frame_texture(int width, int height) {
+    calls.push_back("texture " + std::to_string(width) + "x" + std::to_string(height));
+    return !texture_fails;
+}
+
+void FakePlatform::upload_frame(std::span<const std::uint8_t> rgba) {
+    calls.push_back("upload");
+    uploads.emplace_back(rgba.begin(), rgba.end());
+}
+
+void FakePlatform::present(const std::optional<FrameRect>& destination) {
+    calls.push_back("present");
+    presents.push_back(destination);
+    if (on_present) on_present();
+}
+
+bool FakePlatform::poll_event(Event& event) {
+    if (!batch_taken_) {
+        batch_taken_ = true;
+        polls_in_pass = 0;
+        if (!event_batches.empty()) {
+            current_batch_.assign(event_batches.front().begin(), event_batches.front().end());
+            event_batches.pop_front();
+        } else if (quit_when_script_ends) {
+            current_batch_.push_back(Event{EventKind::quit});
+        }
+    }
+    ++polls_in_pass;
+    if (current_batch_.empty()) {
+        batch_taken_ = false; // the next poll belongs to the next pass
+        return false;
+    }
+    event = current_batch_.front();
+    current_batch_.pop_front();
+    return true;
+}
+
+bool FakePlatform::open_first_gamepad() {
+    calls.push_back("open_first_gamepad");
+    if (open_pad < 0 && !connected_pads.empty()) open_pad = connected_pads.front();
+    return open_pad >= 0;
+}
+
+void FakePlatform::close_gamepad() {
+    calls.push_back("close_gamepad");
+    open_pad = -1;
+}
+
+bool FakePlatform::open_audio(int sample_rate) {
+    calls.push_back("open_audio " + std::to_string(sample_rate));
+    audio_is_open_ = !audio_fails;
+    return audio_is_open_;
+}
+
+int FakePlatform::queued_audio_bytes() {
+    if (queued_bytes_reported >= 0) return queued_bytes_reported;
+    return static_cast<int>(audio.size() * sizeof(std::int16_t));
+}
+
+void FakePlatform::queue_audio(std::span<const std::int16_t> samples) {
+    calls.push_back("queue_audio");
+    audio.insert(audio.end(), samples.begin(), samples.end());
+}
+
+std::uint64_t FakePlatform::now_ns() {
+    if (!scripted_times.empty()) {
+        time_ns = scripted_times.front();
+        scripted_times.pop_front();
+        return time_ns;
+    }
+    time_ns += step_ns;
+    return time_ns;
+}
+
+void FakePlatform::delay_ms(std::uint32_t ms) { calls.push_back("delay " + std::to_string(ms)); }
+
+bool FakePlatform::show_error_box(const std::string& title, const std::string& text) {
+    calls.push_back("error_box");
+    error_boxes.emplace_back(title, text);
+    return true;
+}
+
+void FakePlatform::shut_down() {
+    calls.push_back("shut_down");
+    open_pad = -1;
+    audio_is_open_ = false;
+}
+
+} // namespace keld

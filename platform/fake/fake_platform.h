@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace keld {
+
+// A scripted host for tests. Events come in batches: each batch is what one pass of
+// the main loop polls (the first poll of a pass takes the next batch). Time comes
+// from a clock the test sets. Everything the program asks of the host is recorded,
+// in order, in `calls`, with the data it handed over.
+class FakePlatform final : public Platform {
+public:
+    // Script.
+    bool init_fails = false;
+    bool window_fails = false;
+    bool texture_fails = false;
+    bool audio_fails = false;
+    std::string error = "fake failure";
+    std::string preference = "";
+    std::string base = "";
+    std::deque<std::vector<Event>> event_batches;
+    bool quit_when_script_ends = true; // so a forgotten script cannot hang a test
+    std::vector<std::int64_t> connected_pads; // instance ids; the first is opened first
+    GamepadState pad_state;
+    std::deque<std::uint64_t> scripted_times; // returned first, one per now_ns()
+    std::uint64_t time_ns = 0;                 // then this, advanced by step_ns each call
+    std::uint64_t step_ns = 0;
+    int queued_bytes_reported = -1; // when >= 0, what queued_audio_bytes() returns
+    std::function<void()> on_present; // runs after each present is recorded
+
+    // Records.
+    std::vector<std::string> calls;
+    std::vector<std::vector<std::uint8_t>> uploads;
+    std::vector<std::optional<FrameRect>> presents;
+    std::vector<std::int16_t> audio;
+    std::vector<std::uint8_t> icon;
+    std::vector<std::pair<std::string, std::string>> error_boxes;
+    std::int64_t open_pad = -1;
+    int polls_in_pass = 0;
+
+    int count(const std::string& call) const;
+
+    bool init() override;
+    std::string error_text() override { return error; }
+    std::string preference_folder(const std::string& organisation,
+                                  const std::string& application) override;
+    std::string base_folder() override;
+    bool open_window(const std::string& title, int width, int height) override;
+    void set_window_icon(std::span<const std::uint8_t> rgba) override;
+    void set_vsync(bool on) override;
+    void set_presentation(int width, int height, Presentation mode) override;
+    void set_fullscreen(bool on) override;
+    void hide_cursor() override;
+    bool create_frame_texture(int width, int height) override;
+    void upload_frame(std::span<const std::uint8_t> rgba) override;
+    void present(const std::optional<FrameRect>& destination) override;
+    bool poll_event(Event& event) override;
+    bool open_first_gamepad() override;
+    void close_gamepad() override;
+    std::int64_t gamepad_id() override { return open_pad; }
+    GamepadState gamepad_state() override { return open_pad >= 0 ? pad_state : GamepadState{}; }
+    bool open_audio(int sample_rate) override;
+    bool audio_open() override { return audio_is_open_; }
+    int queued_audio_bytes() override;
+    void queue_audio(std::span<const std::int16_t> samples) override;
+    std::uint64_t now_ns() override;
+    void delay_ms(std::uint32_t ms) override;
+    bool show_error_box(const std::string& title, const std::string& text) override;
+    void shut_down() override;
+
+private:
+    std::deque<Event> current_batch_;
+    bool batch_taken_ = false;
+    bool audio_is_open_ = false;
+};
+
+} // namespace keld

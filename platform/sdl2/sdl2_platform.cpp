@@ -1,0 +1,298 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace keld {
+namespace {
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    void operator()(SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
+    void operator()(char* text) const { SDL_free(text); }
+};
+
+template <typename T>
+using SdlOwner = std::unique_ptr<T, SdlDeleter>;
+
+// SDL2 names an audio device by a number; 0 is none.
+class AudioDevice {
+public:
+    AudioDevice() = default;
+    explicit AudioDevice(SDL_AudioDeviceID id) : id_(id) {}
+    ~AudioDevice() { reset(); }
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+    AudioDevice& operator=(AudioDevice&& other) noexcept {
+        reset();
+        id_ = std::exchange(other.id_, 0);
+        return *this;
+    }
+    void reset() {
+        if (id_ != 0) SDL_CloseAudioDevice(std::exchange(id_, 0));
+    }
+    SDL_AudioDeviceID id() const { return id_; }
+
+private:
+    SDL_AudioDeviceID id_ = 0;
+};
+
+constexpr int kBytesPerPixel = 4;
+
+class Sdl2Platform final : public Platform {
+public:
+    ~Sdl2Platform() override { shut_down(); }
+
+    bool init() override {
+        // Face buttons by position, as SDL3 reports them, whatever the labels say.
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+        started_ = true;
+        if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return false;
+        clock_base_ = SDL_GetPerformanceCounter();
+        clock_frequency_ = SDL_GetPerformanceFrequency();
+        return true;
+    }
+
+    std::string error_text() override { return SDL_GetError(); }
+
+    std::string preference_folder(const std::string& organisation,
+                                  const std::string& application) override {
+        SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
+        return path ? std::string(path.get()) : std::string();
+    }
+
+    std::string base_folder() override {
+        SdlOwner<char> path(SDL_GetBasePath());
+        return path ? std::string(path.get()) : std::string();
+    }
+
+    bool open_window(const std::string& title, int width, int height) override {
+        window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                       SDL_WINDOWPOS_UNDEFINED, width, height,
+                                       SDL_WINDOW_RESIZABLE));
+        if (!window_) return false;
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+        return renderer_ != nullptr;
+    }
+
+    void set_window_icon(std::span<const std::uint8_t> rgba) override {
+        constexpr int kSide = 32;
+        if (!window_ || rgba.size() != std::size_t{kSide * kSide * kBytesPerPixel}) return;
+        SdlOwner<SDL_Surface> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ABGR8888));
+        if (!surface) return;
+        copy_rows(rgba, kSide * kBytesPerPixel, kSide, static_cast<std::uint8_t*>(surface->pixels),
+                  surface->pitch);
+        SDL_SetWindowIcon(window_.get(), surface.get());
+    }
+
+    void set_vsync(bool on) override {
+        if (renderer_) SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0);
+    }
+
+    void set_presentation(int width, int height, Presentation mode) override {
+        if (!renderer_) return;
+        SDL_RenderSetLogicalSize(renderer_.get(), width, height);
+        SDL_RenderSetIntegerScale(renderer_.get(),
+                                  mode == Presentation::integer_scale ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void set_fullscreen(bool on) override {
+        // The desktop variant: plain SDL_WINDOW_FULLSCREEN would change the display mode.
+        if (window_) SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+
+    void hide_cursor() override { SDL_ShowCursor(SDL_DISABLE); }
+
+    bool create_frame_texture(int width, int height) override {
+        if (!renderer_) return false;
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!texture_) return false;
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        texture_width_ = width;
+        texture_height_ = height;
+        return true;
+    }
+
+    void upload_frame(std::span<const std::uint8_t> rgba) override {
+        const auto expected = static_cast<std::size_t>(texture_width_) *
+                              static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
+        if (!texture_ || rgba.size() != expected) return;
+        SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
+    }
+
+    void present(const std::optional<FrameRect>& destination) override {
+        if (!renderer_) return;
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        if (texture_) {
+            SDL_FRect rect{};
+            if (destination) rect = {destination->x, destination->y, destination->w, destination->h};
+            SDL_RenderCopyF(renderer_.get(), texture_.get(), nullptr, destination ? &rect : nullptr);
+        }
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    bool poll_event(Event& event) override {
+        SDL_Event raw;
+        while (SDL_PollEvent(&raw) != 0) {
+            if (translate(raw, event)) return true;
+        }
+        return false;
+    }
+
+    bool open_first_gamepad() override {
+        if (pad_) return true;
+        for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+            if (SDL_IsGameController(index) != SDL_TRUE) continue;
+            pad_.reset(SDL_GameControllerOpen(index));
+            break;
+        }
+        return pad_ != nullptr;
+    }
+
+    void close_gamepad() override { pad_.reset(); }
+
+    std::int64_t gamepad_id() override {
+        // Instance ids start at 0 in SDL2, so "none" must be -1.
+        if (!pad_) return -1;
+        return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_.get()));
+    }
+
+    GamepadState gamepad_state() override {
+        GamepadState state;
+        if (!pad_) return state;
+        // Read the device now rather than rely on the event pump having done it.
+        SDL_GameControllerUpdate();
+        SDL_GameController* pad = pad_.get();
+        state.left_x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+        state.left_y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+        const auto held = [pad](SDL_GameControllerButton button) {
+            return SDL_GameControllerGetButton(pad, button) != 0;
+        };
+        state.south = held(SDL_CONTROLLER_BUTTON_A);
+        state.east = held(SDL_CONTROLLER_BUTTON_B);
+        state.west = held(SDL_CONTROLLER_BUTTON_X);
+        state.dpad_up = held(SDL_CONTROLLER_BUTTON_DPAD_UP);
+        state.dpad_down = held(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        state.dpad_left = held(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        state.dpad_right = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        return state;
+    }
+
+    bool open_audio(int sample_rate) override {
+        SDL_AudioSpec spec;
+        std::memset(&spec, 0, sizeof spec); // a stray callback pointer would be called
+        spec.freq = sample_rate;
+        spec.format = AUDIO_S16LSB;
+        spec.channels = 1;
+        spec.samples = 1024;
+        audio_ = AudioDevice(SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0));
+        if (audio_.id() == 0) return false;
+        SDL_PauseAudioDevice(audio_.id(), 0);
+        return true;
+    }
+
+    bool audio_open() override { return audio_.id() != 0; }
+
+    int queued_audio_bytes() override {
+        if (audio_.id() == 0) return 0;
+        const Uint32 queued = SDL_GetQueuedAudioSize(audio_.id());
+        return static_cast<int>(std::min<Uint32>(queued, std::numeric_limits<int>::max()));
+    }
+
+    void queue_audio(std::span<const std::int16_t> samples) override {
+        if (audio_.id() == 0 || samples.empty()) return;
+        SDL_QueueAudio(audio_.id(), samples.data(), static_cast<Uint32>(samples.size_bytes()));
+    }
+
+    std::uint64_t now_ns() override {
+        // Split so that the multiplication cannot overflow on a long run.
+        constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+        const std::uint64_t ticks = SDL_GetPerformanceCounter() - clock_base_;
+        return ticks / clock_frequency_ * kNsPerSecond +
+               ticks % clock_frequency_ * kNsPerSecond / clock_frequency_;
+    }
+
+    void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
+
+    bool show_error_box(const std::string& title, const std::string& text) override {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                                        nullptr) == 0;
+    }
+
+    void shut_down() override {
+        pad_.reset();
+        audio_.reset();
+        texture_.reset(); // before the renderer, which would free it underneath us
+        renderer_.reset();
+        window_.reset();
+        if (std::exchange(started_, false)) SDL_Quit();
+    }
+
+private:
+    static void copy_rows(std::span<const std::uint8_t> source, int row_bytes, int rows,
+                          std::uint8_t* target, int target_pitch) {
+        for (int y = 0; y < rows; ++y) {
+            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * target_pitch,
+                        source.data() + static_cast<std::ptrdiff_t>(y) * row_bytes,
+                        static_cast<std::size_t>(row_bytes));
+        }
+    }
+
+    static bool translate(const SDL_Event& raw, Event& event) {
+        event = Event{};
+        switch (raw.type) {
+        case SDL_QUIT:
+            event.kind = EventKind::quit;
+            return true;
+        case SDL_WINDOWEVENT:
+            event.kind = EventKind::focus_lost;
+            return raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.kind = raw.type == SDL_KEYDOWN ? EventKind::key_down : EventKind::key_up;
+            event.scancode = static_cast<int>(raw.key.keysym.scancode);
+            event.repeat = raw.key.repeat != 0;
+            event.alt = (raw.key.keysym.mod & KMOD_ALT) != 0;
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            // SDL2 gives the device index here, not the instance id.
+            event.kind = EventKind::gamepad_added;
+            event.gamepad = SDL_JoystickGetDeviceInstanceID(raw.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            event.kind = EventKind::gamepad_removed;
+            event.gamepad = raw.cdevice.which;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool started_ = false;
+    Uint64 clock_base_ = 0;
+    Uint64 clock_frequency_ = 1;
+    SdlOwner<SDL_Window> window_;
+    SdlOwner<SDL_Renderer> renderer_;
+    SdlOwner<SDL_Texture> texture_;
+    int texture_width_ = 0;
+    int texture_height_ = 0;
+    SdlOwner<SDL_GameController> pad_;
+    AudioDevice audio_;
+};
+
+} // namespace
+
+std::unique_ptr<Platform> make_host_platform() { return std::make_unique<Sdl2Platform>(); }
+
+} // namespace keld

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "machine/machine.h"
+#include "platform/platform.h"
+#include "shell/settings.h"
+
+namespace keld {
+
+// A key went down or up: the program's hotkeys, every other key to the Machine.
+void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
+
+// The window lost the keyboard: no key may stay down.
+void release_all_keys(Machine& machine);
+
+// Keeps one gamepad open: the first connected one, replaced when it goes away.
+void handle_gamepad_event(const Event& event, Platform& platform);
+
+// Once per pass: the open gamepad's direction and buttons into the Machine.
+void copy_gamepad_state(Platform& platform, Machine& machine);
+
+} // namespace keld

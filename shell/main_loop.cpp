@@ -1,0 +1,59 @@
+#include "shell/main_loop.h"
+
+#include "shell/input.h"
+#include "shell/video.h"
+
+namespace keld {
+
+MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings)
+    : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()) {}
+
+bool MainLoop::run_pass() {
+    handle_events();
+    copy_gamepad_state(platform_, machine_);
+    const int ticks = run_ticks();
+    sound_.queue_pass(platform_);
+    if (ticks > 0) platform_.upload_frame(machine_.to_rgba());
+    platform_.present(presentation_for(settings_.square_pixels).destination);
+    clock_.end_pass();
+    if (ticks == 0) platform_.delay_ms(1);
+    return running_;
+}
+
+void MainLoop::handle_events() {
+    Event event;
+    while (platform_.poll_event(event)) {
+        switch (event.kind) {
+        case EventKind::quit:
+            running_ = false; // the pass still runs to its end
+            break;
+        case EventKind::focus_lost:
+            release_all_keys(machine_);
+            break;
+        case EventKind::key_down:
+        case EventKind::key_up:
+            handle_key(event, machine_, settings_, platform_);
+            break;
+        case EventKind::gamepad_added:
+        case EventKind::gamepad_removed:
+            handle_gamepad_event(event, platform_);
+            break;
+        }
+    }
+}
+
+int MainLoop::run_ticks() {
+    clock_.begin_pass(platform_.now_ns());
+    int ticks = 0;
+    while (running_ && clock_.take_tick()) {
+        if (!machine_.run_frame()) {
+            running_ = false;
+            break;
+        }
+        sound_.add_tick(machine_, settings_.soft_sound);
+        ++ticks;
+    }
+    return ticks;
+}
+
+} // namespace keld

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "machine/machine.h"
+#include "machine/tick_clock.h"
+#include "platform/platform.h"
+#include "shell/settings.h"
+#include "shell/sound_output.h"
+
+namespace keld {
+
+// The main thread's loop: events, input, the game's ticks, sound and presentation.
+class MainLoop {
+public:
+    MainLoop(Platform& platform, Machine& machine, Settings& settings);
+
+    // One pass; false when the loop ends after it (the window was closed or the game
+    // has finished). A pass always completes, presentation included.
+    bool run_pass();
+
+private:
+    void handle_events();
+    // The ticks that are due; returns how many ran.
+    int run_ticks();
+
+    Platform& platform_;
+    Machine& machine_;
+    Settings& settings_;
+    TickClock clock_;
+    SoundOutput sound_;
+    bool running_ = true;
+};
+
+} // namespace keld

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace keld {
+
+// The three settings that persist between runs in "keld.ini".
+struct Settings {
+    bool fullscreen = false;
+    bool square_pixels = false;
+    bool soft_sound = false;
+};
+
+// Missing or unreadable files leave the settings as they are.
+void load_settings(const std::filesystem::path& path, Settings& settings);
+// Failures to write are not reported: the settings are a convenience.
+void save_settings(const std::filesystem::path& path, const Settings& settings);
+
+// Applies the command-line arguments (without the program name) in order. Any argument
+// that is not a switch names the data folder; a later one replaces an earlier one.
+void apply_command_line(const std::vector<std::string>& args, Settings& settings,
+                        std::string& data_folder_override);
+
+} // namespace keld

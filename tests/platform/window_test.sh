@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Starts the game program on a virtual X display and checks its window: the title,
+# the size 960×720, that it can be resized, and a clean end with exit code 0 when it
+# is closed. Without a window manager nobody can click the close button, so the test
+# sends SIGTERM, which SDL delivers as the same quit event.
+# Usage: window_test.sh <path to keld>. Exits 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+keld=${1:?usage: window_test.sh <path to keld>}
+skip() { echo "SKIPPED: $*"; exit 77; }
+# A process that has ended but was not yet waited for still answers kill -0.
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+have_xprop=1
+command -v xprop > /dev/null || have_xprop=0
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/keld-window-test.XXXXXX")
+xvfb_pid=""
+keld_pid=""
+cleanup() {
+  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to the given descriptor.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# The program's own folders stay inside the test's folder.
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$keld" > "$work/keld.log" 2>&1 &
+keld_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
+  [ -n "$window" ] && break
+  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Grimwold appeared"
+
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Grimwold" ] || fail "window title is '$title'"
+
+# The window may be mapped before SDL has settled its size; give it a moment.
+size=""
+for _ in $(seq 50); do
+  size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+  [ "$size" = "960x720" ] && break
+  sleep 0.1
+done
+[ "$size" = "960x720" ] || fail "window size is $size, not 960x720"
+
+# A fixed-size window would have equal minimum and maximum size hints.
+if [ "$have_xprop" = 1 ]; then
+  hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+  min=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<< "$hints")
+  max=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<< "$hints")
+  if [ -n "$min" ] && [ "$min" = "$max" ]; then
+    fail "window is not resizable (minimum and maximum size are both $min)"
+  fi
+else
+  echo "note: xprop is missing, the resizable check was left out"
+fi
+
+# Let the program run a few passes of its loop before it is closed.
+sleep 0.5
+alive "$keld_pid" || fail "keld ended on its own: $(cat "$work/keld.log")"
+kill -TERM "$keld_pid"
+for _ in $(seq 100); do
+  alive "$keld_pid" || break
+  sleep 0.1
+done
+alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
+wait "$keld_pid"
+code=$?
+keld_pid=""
+[ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
+
+echo "window $window: Grimwold, $size, resizable; closed with exit code 0"

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "machine/tick_clock.h"
+#include "platform/fake/fake_platform.h"
+#include "shell/program.h"
+
+namespace keld {
+namespace {
+
+// Slightly more than one tick period, so that every pass runs exactly one tick.
+constexpr std::uint64_t kOneTickNs = 14'268'200;
+
+// A run on the scripted host, with the settings and data steps recorded.
+struct ScriptedRun {
+    FakePlatform host;
+    ProgramSteps steps;
+    std::vector<std::string> loaded;
+    std::vector<std::string> saved;
+    std::vector<Settings> saved_settings;
+    std::vector<DataFolders> prepared;
+    std::vector<std::string> control_panel_paths;
+    std::atomic<int> ticks{0};
+
+    ScriptedRun() {
+        host.step_ns = kOneTickNs;
+        steps.load_settings = [this](const std::filesystem::path& path, Settings&) {
+            loaded.push_back(path.generic_string());
+        };
+        steps.save_settings = [this](const std::filesystem::path& path, const Settings& settings) {
+            saved.push_back(path.generic_string());
+            saved_settings.push_back(settings);
+        };
+        steps.prepare_data = [this](const DataFolders& folders, gw2::GameData&, std::string& path,
+                                    const ShowError&) {
+            prepared.push_back(folders);
+            path = folders.preference.empty() ? "" : "panel";
+            return true;
+        };
+        game_ticks_forever();
+    }
+
+    void game_ticks_forever() {
+        steps.run_game = [this](Machine& machine, const gw2::GameData&, const std::string& path) {
+            control_panel_paths.push_back(path);
+            for (;;) {
+                ++ticks;
+                machine.hand_over_frame();
+            }
+        };
+    }
+
+    int operator()(std::vector<std::string> args = {}) { return run_program(host, args, steps); }
+
+    // The recorded calls from the first one equal to `from` on.
+    std::vector<std::string> calls_from(const std::string& from) const {
+        const auto start = std::find(host.calls.begin(), host.calls.end(), from);
+        return {start, host.calls.end()};
+    }
+};
+
+TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
+    ScriptedRun run;
+    run.host.event_batches = {{}, {}, {Event{EventKind::quit}}};
+
+    EXPECT_EQ(run(), 0);
+
+    const std::vector<std::string> start_up = {
+        "init", "preference_folder KeldPort KELD", "base_folder",
+        "open_window Grimwold 960x720", "vsync on", "presentation 320x240 letterbox",
+        "fullscreen off", "hide_cursor", "texture 320x200", "open_audio 44100",
+        "open_first_gamepad"};
+    ASSERT_GE(run.host.calls.size(), start_up.size());
+    EXPECT_TRUE(std::equal(start_up.begin(), start_up.end(), run.host.calls.begin()));
+
+    // Two passes ran a tick each; the pass that saw the quit ran none but still presented.
+    EXPECT_EQ(run.ticks, 2);
+    EXPECT_EQ(run.host.uploads.size(), 2u);
+    EXPECT_EQ(run.host.presents.size(), 3u);
+    EXPECT_EQ(run.host.calls.back(), "shut_down");
+    const auto end = run.calls_from("delay 1");
+    EXPECT_EQ(end, (std::vector<std::string>{"delay 1", "shut_down"}));
+    EXPECT_EQ(*(run.host.calls.end() - 3), "present");
+
+    ASSERT_FALSE(run.host.uploads.empty());
+    EXPECT_EQ(run.host.uploads.front().size(), 320u * 200u * 4u);
+    ASSERT_TRUE(run.host.presents.front().has_value());
+    EXPECT_EQ(run.host.presents.front()->h, 240.0f); // the 200 rows stretched to 4:3
+}
+
+TEST(Program, WithoutAPreferenceFolderNoSettingsAreReadOrWritten) {
+    ScriptedRun run;
+    run.host.event_batches = {{}, {Event{EventKind::quit}}};
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_TRUE(run.loaded.empty());
+    EXPECT_TRUE(run.saved.empty());
+    ASSERT_EQ(run.control_panel_paths.size(), 1u);
+    EXPECT_EQ(run.control_panel_paths.front(), "");
+}
+
+TEST(Program, ReadsSettingsAtStartAndSavesThemWithTheCommandLineApplied) {
+    ScriptedRun run;
+    run.host.preference = "/home/player/.local/share/KeldPort/KELD/";
+    run.host.base = "/opt/keld/";
+    run.host.event_batches = {{}, {Event{EventKind::quit}}};
+    run.steps.load_settings = [&run](const std::filesystem::path& path, Settings& settings) {
+        run.loaded.push_back(path.generic_string());
+        settings.fullscreen = true;
+        settings.soft_sound = true;
+    };
+
+    EXPECT_EQ(run({"--window", "--square-pixels", "first", "/data/second"}), 0);
+
+    const std::string ini = "/home/player/.local/share/KeldPort/KELD/keld.ini";
+    EXPECT_EQ(run.loaded, std::vector<std::string>{ini});
+    EXPECT_EQ(run.saved, std::vector<std::string>{ini});
+    ASSERT_EQ(run.saved_settings.size(), 1u);
+    EXPECT_FALSE(run.saved_settings[0].fullscreen);
+    EXPECT_TRUE(run.saved_settings[0].square_pixels);
+    EXPECT_TRUE(run.saved_settings[0].soft_sound);
+    EXPECT_EQ(run.host.count("fullscreen off"), 1);
+    EXPECT_EQ(run.host.count("presentation 320x200 integer_scale"), 1);
+    EXPECT_FALSE(run.host.presents.front().has_value()); // square pixels: the whole area
+
+    ASSERT_EQ(run.prepared.size(), 1u);
+    EXPECT_EQ(run.prepared[0].data_folder_override, "/data/second");
+    EXPECT_EQ(run.prepared[0].game.generic_string(), "/opt/keld/Game");
+    EXPECT_EQ(run.prepared[0].assets.generic_string(), "/opt/keld/Assets");
+    EXPECT_EQ(run.control_panel_paths, std::vector<std::string>{"panel"});
+}
+
+TEST(Program, ASdlInitFailureIsReportedOnStandardErrorOnly) {
+    ScriptedRun run;
+    run.host.init_fails = true;
+    run.host.error = "No available video device";
+
+    testing::internal::CaptureStderr();
+    const int code = run();
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, "SDL_Init failed: No available video device\n");
+    EXPECT_TRUE(run.host.error_boxes.empty());
+    EXPECT_EQ(run.host.count("open_window Grimwold 960x720"), 0);
+    EXPECT_TRUE(run.prepared.empty());
+}
+
+TEST(Program, FailuresBeforeTheGameStartsShowOneBoxAndEndWithCodeOne) {
+    struct Case {
+        const char* name;
+        bool window_fails;
+        bool texture_fails;
+        bool data_fails;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no window", true, false, false, "Cannot open a window: no display"},
+        {"no texture", false, true, false, "Cannot open a window: no display"},
+        {"no data", false, false, true, "The game files are missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun run;
+        run.host.error = "no display";
+        run.host.window_fails = c.window_fails;
+        run.host.texture_fails = c.texture_fails;
+        if (c.data_fails) {
+            run.steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&,
+                                        const ShowError& show) {
+                show("The game files are missing");
+                return false;
+            };
+        }
+
+        EXPECT_EQ(run(), 1);
+
+        using Box = std::pair<std::string, std::string>;
+        EXPECT_EQ(run.host.error_boxes, (std::vector<Box>{{"Grimwold", c.message}}));
+        EXPECT_TRUE(run.control_panel_paths.empty()); // no game ran
+        EXPECT_TRUE(run.host.presents.empty());
+        EXPECT_TRUE(run.saved.empty());
+        EXPECT_EQ(run.host.calls.back(), "shut_down");
+    }
+}
+
+TEST(Program, AfterAStallTheNextPassRunsAtMostEightTicks) {
+    ScriptedRun run;
+    run.host.event_batches = {{}, {}, {Event{EventKind::quit}}};
+    // Start, then a pass two seconds later, then one a tick later.
+    run.host.scripted_times = {0, 2'000'000'000, 2'000'000'000 + kOneTickNs};
+    std::vector<int> ticks_at_present;
+    run.host.on_present = [&run, &ticks_at_present] { ticks_at_present.push_back(run.ticks); };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(ticks_at_present, (std::vector<int>{8, 9, 9}));
+}
+
+TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
+    struct Case {
+        const char* name;
+        bool throws_quit;
+    };
+    for (const Case c : {Case{"returns", false}, Case{"throws QuitProgram", true}}) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun run;
+        run.host.preference = "/prefs/";
+        run.host.quit_when_script_ends = false;
+        run.steps.run_game = [&run, c](Machine& machine, const gw2::GameData&, const std::string&) {
+            for (int i = 0; i < 3; ++i) {
+                ++run.ticks;
+                machine.hand_over_frame();
+            }
+            if (c.throws_quit) throw QuitProgram{};
+        };
+
+        EXPECT_EQ(run(), 0);
+
+        EXPECT_EQ(run.ticks, 3);
+        EXPECT_TRUE(run.host.error_boxes.empty());
+        EXPECT_EQ(run.saved, std::vector<std::string>{"/prefs/keld.ini"});
+        // The pass in which the game ended still presented.
+        EXPECT_EQ(run.host.presents.size(), 4u);
+        EXPECT_EQ(run.host.calls.back(), "shut_down");
+    }
+}
+
+TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {
+    ScriptedRun run;
+    run.host.preference = "/prefs/";
+    run.host.quit_when_script_ends = false;
+    run.steps.run_game = [](Machine& machine, const gw2::GameData&, const std::string&) {
+        machine.hand_over_frame();
+        throw std::runtime_error("Sprite 12 is missing");
+    };
+
+    EXPECT_EQ(run(), 1);
+
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(run.host.error_boxes, (std::vector<Box>{{"Grimwold", "Sprite 12 is missing"}}));
+    EXPECT_EQ(run.saved.size(), 1u);
+    EXPECT_EQ(run.host.calls.back(), "shut_down");
+}
+
+} // namespace
+} // namespace keld
