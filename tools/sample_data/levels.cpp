@@ -73,11 +73,14 @@ struct Builder {
     std::vector<std::pair<int, int>> open_doors; // middle right cells, in reading order
 
     void put(int x, int y, int t, std::uint16_t info) {
+        if (x >= level.width || y >= level.height) throw std::invalid_argument("a piece reaches past the level's edge");
         const auto at = static_cast<std::size_t>(y * level.width + x);
         level.layer0[at] = static_cast<std::uint16_t>(t);
         level.layer1[at] = info;
     }
-    void tile(int x, int y, int t) { put(x, y, t, level.layer1[static_cast<std::size_t>(y * level.width + x)]); }
+    void tile(int x, int y, int t) {
+        put(x, y, t, x < level.width && y < level.height ? level.layer1[static_cast<std::size_t>(y * level.width + x)] : 0);
+    }
     // A 2 × 3 block drawn from its first tile, its top-left corner at (x, y).
     void block(int x, int y, int first) {
         for (int row = 0; row < 3; ++row) {
