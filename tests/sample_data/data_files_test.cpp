@@ -92,3 +92,65 @@ TEST(SampleDataFiles, EveryLevelHasOneStartAWayOutAndDoorsThatLeadToDoors) {
 
 } // namespace
 } // namespace keld::sample
+
+namespace keld::sample {
+namespace {
+
+// Where the level's spawner puts each object code, and the state it starts in
+// (code 3 on a floor; the hero's start cell is 255).
+struct SpawnPlace {
+    std::uint16_t code;
+    int y_offset;
+    std::uint16_t state;
+    int direction;
+    bool walks; // stands on a floor from the start
+};
+constexpr SpawnPlace kSpawns[] = {
+    {1, -128, 3536, -1, true}, {2, 128, 3716, -1, true}, {3, 128, 3916, 1, true}, {4, 128, 4196, 1, true},
+    {5, 128, 4076, 1, true},   {6, 0, 4416, 1, false},   {7, 0, 4376, 1, false},  {9, 0, 4256, 1, true},
+    {11, 0, 4796, -1, true},   {12, 0, 4496, 1, false},  {13, 0, 4696, 1, false}, {255, 15, 2236, 1, false},
+};
+
+TEST(SampleDataFiles, ObjectsStartClearOfWallsAndWalkersOnAFloor) {
+    testing::TempFolder folder;
+    write_sample_data(folder.path());
+    const gw2::GameData data = gw2::load_game_data(folder.path());
+    for (std::size_t n = 0; n < data.levels.size(); ++n) {
+        const gw2::Level& level = data.levels[n];
+        auto solid = [&level](int x, int y, gw2::TileSide side) {
+            return gw2::tile_solid(level.layer0[static_cast<std::size_t>(y * level.width + x)], side);
+        };
+        for (int cy = 0; cy < level.height; ++cy) {
+            for (int cx = 0; cx < level.width; ++cx) {
+                const std::uint16_t code = level.layer1[static_cast<std::size_t>(cy * level.width + cx)];
+                for (const SpawnPlace& spawn : kSpawns) {
+                    if (spawn.code != code) continue;
+                    SCOPED_TRACE("level " + std::to_string(n + 1) + " code " + std::to_string(code) + " at " +
+                                 std::to_string(cx) + "," + std::to_string(cy));
+                    const auto state = gw2::find_state(spawn.state);
+                    ASSERT_TRUE(state.has_value());
+                    const auto& info = gw2::sprite_info(spawn.direction > 0 ? state->sprite_right : state->sprite_left);
+                    const int x = cx * 256;
+                    const int y = cy * 256 + spawn.y_offset;
+                    const int left = (x + info.offset_x + info.box_left) >> 8;
+                    const int right = (x + info.offset_x + info.box_right) >> 8;
+                    const int top = (y + info.offset_y + info.box_top) >> 8;
+                    const int bottom = (y + info.offset_y + info.box_bottom) >> 8;
+                    for (int ty = top; ty <= bottom; ++ty) {
+                        for (int tx = left; tx <= right; ++tx) {
+                            EXPECT_FALSE(solid(tx, ty, gw2::TileSide::top)) << "inside a wall at " << tx << "," << ty;
+                        }
+                    }
+                    if (spawn.walks) {
+                        bool floor = false;
+                        for (int tx = left; tx <= right; ++tx) floor = floor || solid(tx, bottom + 1, gw2::TileSide::top);
+                        EXPECT_TRUE(floor) << "not standing on a floor";
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace keld::sample

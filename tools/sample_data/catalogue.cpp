@@ -8,6 +8,12 @@ namespace {
 
 using Specs = std::array<SpriteSpec, kSpriteTotal>;
 
+// Monsters that the level spawns half a cell or more below their cell's top are drawn
+// higher, so that they stand on the floor under the cell they were placed in.
+constexpr int kGunnerLift = -256;
+constexpr int kGhoulLift = -256;
+constexpr int kWardenLift = -512;
+
 // A left/right pair: the right-facing sprite's box is the mirror image of the left's.
 void pair(Specs& specs, int first, std::string_view left_name, std::string_view right_name, int w, int h,
           int l, int t, int r, int b, int ox = 0, int oy = 0) {
@@ -57,23 +63,23 @@ void monsters(Specs& s) {
     pair(s, spr::kCrawlerB, "CRAWL2_L", "CRAWL2_R", 24, 16, 2, 3, 21, 15);
     pair(s, spr::kCrawlerBite, "CRAWLBITE_L", "CRAWLBITE_R", 24, 16, 1, 2, 22, 15);
     pair(s, spr::kCrawlerDrop, "CRAWLDROP_L", "CRAWLDROP_R", 24, 16, 2, 3, 21, 15);
-    pair(s, spr::kGunnerA, "GUNNER1_L", "GUNNER1_R", 24, 24, 5, 2, 18, 23);
-    pair(s, spr::kGunnerB, "GUNNER2_L", "GUNNER2_R", 24, 24, 5, 2, 18, 23);
-    pair(s, spr::kGunnerCharge, "GUNRUN_L", "GUNRUN_R", 24, 24, 5, 2, 18, 23);
-    pair(s, spr::kGunnerFire, "GUNFIRE_L", "GUNFIRE_R", 24, 24, 5, 2, 18, 23);
-    pair(s, spr::kEnemyShot, "BOLT_L", "BOLT_R", 16, 8, 2, 2, 13, 5, 0, 96);
-    pair(s, spr::kFlipperFloor, "FLIP_DOWN_L", "FLIP_DOWN_R", 16, 16, 1, 4, 14, 15);
-    pair(s, spr::kFlipperCeiling, "FLIP_UP_L", "FLIP_UP_R", 16, 16, 1, 0, 14, 11);
-    pair(s, spr::kFlipperJump, "FLIP_AIR_L", "FLIP_AIR_R", 16, 16, 1, 2, 14, 13);
+    pair(s, spr::kGunnerA, "GUNNER1_L", "GUNNER1_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
+    pair(s, spr::kGunnerB, "GUNNER2_L", "GUNNER2_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
+    pair(s, spr::kGunnerCharge, "GUNRUN_L", "GUNRUN_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
+    pair(s, spr::kGunnerFire, "GUNFIRE_L", "GUNFIRE_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
+    pair(s, spr::kEnemyShot, "BOLT_L", "BOLT_R", 16, 8, 2, 2, 13, 5, 0, -128);
+    pair(s, spr::kFlipperFloor, "FLIP_DOWN_L", "FLIP_DOWN_R", 16, 16, 1, 4, 14, 15, 0, -128);
+    pair(s, spr::kFlipperCeiling, "FLIP_UP_L", "FLIP_UP_R", 16, 16, 1, 8, 14, 15, 0, -128);
+    pair(s, spr::kFlipperJump, "FLIP_AIR_L", "FLIP_AIR_R", 16, 16, 1, 8, 14, 15, 0, -128);
     one(s, spr::kMarker, "MARKER", 16, 16, 0, 0, 15, 15);
     one(s, spr::kSpiderWait, "SPIDER_WAIT", 16, 16, 2, 2, 13, 13);
     one(s, spr::kSpiderMove, "SPIDER_MOVE", 16, 16, 2, 2, 13, 13);
-    pair(s, spr::kMoundHidden, "MOUND_L", "MOUND_R", 24, 24, 3, 16, 20, 23);
-    pair(s, spr::kGhoulA, "GHOUL1_L", "GHOUL1_R", 24, 24, 4, 2, 19, 23);
-    pair(s, spr::kGhoulB, "GHOUL2_L", "GHOUL2_R", 24, 24, 4, 2, 19, 23);
-    pair(s, spr::kGhoulRise, "GHOULRISE_L", "GHOULRISE_R", 24, 24, 4, 8, 19, 23);
-    pair(s, spr::kHopperSit, "HOPSIT_L", "HOPSIT_R", 24, 24, 3, 8, 20, 23);
-    pair(s, spr::kHopperJump, "HOPJUMP_L", "HOPJUMP_R", 24, 24, 3, 2, 20, 21);
+    pair(s, spr::kMoundHidden, "MOUND_L", "MOUND_R", 24, 24, 3, 16, 20, 23, 0, kGhoulLift);
+    pair(s, spr::kGhoulA, "GHOUL1_L", "GHOUL1_R", 24, 24, 4, 2, 19, 23, 0, kGhoulLift);
+    pair(s, spr::kGhoulB, "GHOUL2_L", "GHOUL2_R", 24, 24, 4, 2, 19, 23, 0, kGhoulLift);
+    pair(s, spr::kGhoulRise, "GHOULRISE_L", "GHOULRISE_R", 24, 24, 4, 8, 19, 23, 0, kGhoulLift);
+    pair(s, spr::kHopperSit, "HOPSIT_L", "HOPSIT_R", 24, 24, 3, 8, 20, 23, 0, -128);
+    pair(s, spr::kHopperJump, "HOPJUMP_L", "HOPJUMP_R", 24, 24, 3, 2, 20, 21, 0, -128);
     pair(s, spr::kWispA, "WISP1_L", "WISP1_R", 16, 24, 2, 2, 13, 21);
     pair(s, spr::kWispB, "WISP2_L", "WISP2_R", 16, 24, 2, 2, 13, 21);
     static constexpr std::string_view kPrizes[] = {"COIN", "GEM", "CHALICE", "CROWN", "STAR", "HEART"};
@@ -88,12 +94,12 @@ void monsters(Specs& s) {
 }
 
 void bosses(Specs& s) {
-    pair(s, spr::kWardenIdle, "WARDEN_L", "WARDEN_R", 48, 48, 8, 4, 39, 47);
-    pair(s, spr::kWardenWalk, "WARDWALK_L", "WARDWALK_R", 48, 48, 8, 4, 39, 47);
-    pair(s, spr::kWardenCast, "WARDCAST_L", "WARDCAST_R", 48, 48, 8, 4, 39, 47);
-    pair(s, spr::kWardenHurt, "WARDHURT_L", "WARDHURT_R", 48, 48, 8, 4, 39, 47);
-    one(s, spr::kOrb, "ORB_1", 16, 16, 2, 2, 13, 13);
-    one(s, spr::kOrb + 1, "ORB_2", 16, 16, 2, 2, 13, 13);
+    pair(s, spr::kWardenIdle, "WARDEN_L", "WARDEN_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
+    pair(s, spr::kWardenWalk, "WARDWALK_L", "WARDWALK_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
+    pair(s, spr::kWardenCast, "WARDCAST_L", "WARDCAST_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
+    pair(s, spr::kWardenHurt, "WARDHURT_L", "WARDHURT_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
+    one(s, spr::kOrb, "ORB_1", 16, 16, 2, 2, 13, 13, 0, -384);
+    one(s, spr::kOrb + 1, "ORB_2", 16, 16, 2, 2, 13, 13, 0, -384);
     pair(s, spr::kDrakeA, "DRAKE1_L", "DRAKE1_R", 64, 32, 6, 4, 57, 29);
     pair(s, spr::kDrakeB, "DRAKE2_L", "DRAKE2_R", 64, 32, 6, 4, 57, 29);
     pair(s, spr::kDrakeRoar, "DRAKEROAR_L", "DRAKEROAR_R", 64, 32, 6, 4, 57, 29);
@@ -109,14 +115,14 @@ void bosses(Specs& s) {
 // Further frames that give the monsters some life, and the thread of the hanging one.
 void extras(Specs& s) {
     pair(s, 131, "WISP3_L", "WISP3_R", 16, 24, 2, 2, 13, 21);
-    pair(s, 133, "GHOULHIT_L", "GHOULHIT_R", 24, 24, 4, 2, 19, 23);
-    pair(s, 135, "GUNHIT_L", "GUNHIT_R", 24, 24, 5, 2, 18, 23);
+    pair(s, 133, "GHOULHIT_L", "GHOULHIT_R", 24, 24, 4, 2, 19, 23, 0, kGhoulLift);
+    pair(s, 135, "GUNHIT_L", "GUNHIT_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
     pair(s, 137, "CRAWLHIT_L", "CRAWLHIT_R", 24, 16, 2, 3, 21, 15);
-    pair(s, 139, "HOPLAND_L", "HOPLAND_R", 24, 24, 3, 8, 20, 23);
-    pair(s, 141, "WARDWALK2_L", "WARDWALK2_R", 48, 48, 8, 4, 39, 47);
+    pair(s, 139, "HOPLAND_L", "HOPLAND_R", 24, 24, 3, 8, 20, 23, 0, -128);
+    pair(s, 141, "WARDWALK2_L", "WARDWALK2_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
     pair(s, 143, "DRAKE3_L", "DRAKE3_R", 64, 32, 6, 4, 57, 29);
     pair(s, 145, "BATDIVE_L", "BATDIVE_R", 16, 16, 1, 3, 14, 12);
-    pair(s, 147, "FLIPTURN_L", "FLIPTURN_R", 16, 16, 1, 2, 14, 13);
+    pair(s, 147, "FLIPTURN_L", "FLIPTURN_R", 16, 16, 1, 8, 14, 15, 0, -128);
     pair(s, 149, "HERO_LAND_L", "HERO_LAND_R", 24, 24, 6, 4, 17, 23);
     one(s, 151, "GLINT_1", 8, 8, 0, 0, 7, 7);
     one(s, 152, "GLINT_2", 8, 8, 0, 0, 7, 7);
