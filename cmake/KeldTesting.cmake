@@ -11,5 +11,10 @@ function(keld_add_test name)
     KELD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     KELD_TOOL_PATH="$<TARGET_FILE:keld-tool>")
   keld_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit;${ARG_LABELS}")
+  set(labels unit ${ARG_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_TESTS)
+  # gtest_discover_tests flattens a list-valued property, so the labels are set afterwards.
+  set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${labels_file} "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()

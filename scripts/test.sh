@@ -15,17 +15,17 @@ bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit
 step "build and test (default)"
 cmake --preset default > /dev/null
 cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+ctest --preset default --no-tests=error -j "$jobs"
 
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan > /dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --preset asan -j "$jobs" -LE window
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --no-tests=error -j "$jobs" -LE window
 
 step "build and test (thread sanitizer, the threaded code)"
 cmake --preset tsan > /dev/null
 cmake --build --preset tsan -j "$jobs" --target machine_tests
-ctest --preset tsan -j "$jobs" -L threads
+ctest --preset tsan --no-tests=error -j "$jobs" -L threads
 
 step "Windows cross build of the shared library (MinGW-w64)"
 cmake --preset mingw > /dev/null
