@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
+#include <vector>
 #include <sstream>
 #include <string_view>
 
@@ -57,6 +61,112 @@ TEST(SampleLevelPlan, RejectsPlansThatCannotBeBuilt) {
     EXPECT_THROW(build_level({kUnknown, 0}), std::invalid_argument);
     static constexpr std::array<std::string_view, 2> kExitCutOff{"..", "E|"};
     EXPECT_THROW(build_level({kExitCutOff, 0}), std::invalid_argument);
+}
+
+// A rough model of the hero's reach: he stands on a floor two cells clear, walks,
+// jumps up to three cells high and three across (four when not rising), falls any
+// depth, and goes through doors. It ignores the monsters.
+class Reach {
+public:
+    explicit Reach(const gw2::Level& level) : level_(level) {}
+
+    bool finds_a_way_out() {
+        auto [x, y] = cell_of_code(255);
+        while (y < level_.height && !can_stand(x, y)) ++y;
+        visit(x, y);
+        while (!todo_.empty()) {
+            const auto [cx, cy] = todo_.back();
+            todo_.pop_back();
+            if (near_way_out(cx, cy)) return true;
+            for (int dx = -4; dx <= 4; ++dx) {
+                for (int dy = -3; dy <= 12; ++dy) {
+                    if (dy < 0 && (dx < -3 || dx > 3)) continue;
+                    if (can_stand(cx + dx, cy + dy) && clear_across(cx, cx + dx, std::min(cy, cy + dy))) {
+                        visit(cx + dx, cy + dy);
+                    }
+                }
+            }
+            through_doors(cx, cy);
+        }
+        return false;
+    }
+
+private:
+    TileKind kind(int x, int y) const {
+        if (x < 0 || y < 0 || x >= level_.width || y >= level_.height) return TileKind::Solid;
+        return tile_specs()[tile_at(level_, x, y)].kind;
+    }
+    bool can_stand(int x, int y) const {
+        const TileKind floor = kind(x, y + 1);
+        return kind(x, y) != TileKind::Solid && kind(x, y) != TileKind::Deadly && kind(x, y - 1) != TileKind::Solid &&
+               (floor == TileKind::Solid || floor == TileKind::Platform);
+    }
+    // A jump passes at the height of its higher end, with room for the head.
+    bool clear_across(int from_x, int to_x, int y) const {
+        for (int x = std::min(from_x, to_x); x <= std::max(from_x, to_x); ++x) {
+            if (kind(x, y) == TileKind::Solid || kind(x, y - 1) == TileKind::Solid) return false;
+        }
+        return true;
+    }
+    std::pair<int, int> cell_of_code(std::uint16_t code) const {
+        for (int y = 0; y < level_.height; ++y) {
+            for (int x = 0; x < level_.width; ++x) {
+                if (info_at(level_, x, y) == code) return {x, y};
+            }
+        }
+        return {0, 0};
+    }
+    bool near_way_out(int x, int y) const {
+        for (int dy = -2; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const TileKind k = kind(x + dx, y + dy);
+                if (k == TileKind::Exit) return true;
+                if (k == TileKind::Block && info_at(level_, x + dx, y + dy) == 0x8000) return true;
+            }
+        }
+        return false;
+    }
+    void through_doors(int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (kind(x + dx, y + dy) != TileKind::Door) continue;
+                const std::uint16_t info = info_at(level_, x + dx, y + dy);
+                const int to_x = (info >> 8) & 0x7F;
+                int to_y = info & 0x7F;
+                while (to_y < level_.height && !can_stand(to_x, to_y)) ++to_y;
+                visit(to_x, to_y);
+            }
+        }
+    }
+    void visit(int x, int y) {
+        if (seen_.insert({x, y}).second) todo_.push_back({x, y});
+    }
+
+    const gw2::Level& level_;
+    std::set<std::pair<int, int>> seen_;
+    std::vector<std::pair<int, int>> todo_;
+};
+
+TEST(SampleLevelPlan, ReachModelStopsAtAHighWallAndCrossesALowOne) {
+    static constexpr std::array<std::string_view, 8> kHighWall{
+        "##########", "#...#....#", "#...#....#", "#P..#....#", "#...#..E|#", "#...#..||#", "##########",
+        "##########"};
+    EXPECT_FALSE(Reach(build_level({kHighWall, 0})).finds_a_way_out());
+    static constexpr std::array<std::string_view, 8> kLowWall{
+        "##########", "#........#", "#........#", "#P.......#", "#...#..E|#", "#...#..||#", "##########",
+        "##########"};
+    EXPECT_TRUE(Reach(build_level({kLowWall, 0})).finds_a_way_out());
+}
+
+TEST(SampleLevelPlan, EveryLevelWithoutABossCanBeLeftByTheHero) {
+    const auto levels = make_levels();
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const auto& layer = levels[n].layer1;
+        const bool boss = std::find(layer.begin(), layer.end(), 11) != layer.end() ||
+                          std::find(layer.begin(), layer.end(), 12) != layer.end();
+        if (boss) continue; // a boss's fall ends its level
+        EXPECT_TRUE(Reach(levels[n]).finds_a_way_out()) << "level " << n + 1;
+    }
 }
 
 TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {
