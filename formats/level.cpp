@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t kHeaderBytes = 32;
 constexpr std::size_t kRunBytes = 6;                  // tag, count, value
 constexpr std::size_t kLongestRunBytes = 0xFFFF * 2; // what one run can produce
+// Layers 0 and 1 end at most two layer sizes (a 16-bit byte count) after the header.
+constexpr std::size_t kMostLayerBytes = kHeaderBytes + 2 * 0xFFFF;
 
 // The most output the RLEW words in `remaining` bytes can produce: runs of the greatest
 // count, then plain words for what is left.
@@ -18,18 +20,51 @@ std::size_t most_rlew_output(std::size_t remaining) {
     return remaining / kRunBytes * kLongestRunBytes + remaining % kRunBytes / 2 * 2;
 }
 
-void append_word(Bytes& out, std::uint16_t word) {
-    out.push_back(static_cast<std::uint8_t>(word));
-    out.push_back(static_cast<std::uint8_t>(word >> 8));
+// Appends up to `count` copies of a word, but never beyond `keep` bytes.
+void append_words(Bytes& out, std::size_t count, std::uint16_t word, std::size_t keep) {
+    const std::size_t start = out.size();
+    out.resize(start + 2 * std::min(count, (keep - start) / 2));
+    for (std::size_t at = start; at < out.size(); at += 2) {
+        out[at] = static_cast<std::uint8_t>(word);
+        out[at + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
 }
 
-void append_run(Bytes& out, std::size_t count, std::uint16_t value) {
-    const std::size_t start = out.size();
-    out.resize(start + 2 * count);
-    for (std::size_t at = start; at < out.size(); at += 2) {
-        out[at] = static_cast<std::uint8_t>(value);
-        out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+// Walks the whole RLEW stream with every check of a full expansion, but keeps only the
+// first `keep` bytes (an even number) of the output: a level needs only its first two
+// layers, whatever length its header claims.
+Bytes rlew_expand_prefix(const Bytes& bytes, std::size_t offset, std::uint16_t tag, std::size_t length,
+                         std::size_t keep) {
+    if (length % 2 != 0) throw Error("RLEW output length must be even");
+    const std::size_t remaining = offset < bytes.size() ? bytes.size() - offset : 0;
+    keep = std::min(keep, length);
+    Bytes out;
+    out.reserve(std::min(keep, most_rlew_output(remaining)));
+
+    std::size_t produced = 0;
+    std::size_t at = offset;
+    while (produced < length) {
+        const std::uint16_t word = read_u16(bytes, at);
+        if (word != tag) {
+            if (out.size() < keep) {
+                out.push_back(static_cast<std::uint8_t>(word));
+                out.push_back(static_cast<std::uint8_t>(word >> 8));
+            }
+            produced += 2;
+            at += 2;
+            continue;
+        }
+        if (at > bytes.size() || bytes.size() - at < kRunBytes) throw Error("unexpected end of data");
+        const std::size_t count = read_u16(bytes, at + 2);
+        const std::uint16_t value = read_u16(bytes, at + 4);
+        at += kRunBytes;
+        // A run past the end would be reported right after it is appended; report it
+        // without growing the output.
+        if (count > (length - produced) / 2) throw Error("RLEW run overruns expected length");
+        append_words(out, count, value, keep);
+        produced += 2 * count;
     }
+    return out;
 }
 
 std::vector<std::uint16_t> read_layer(const Bytes& data, std::size_t offset, std::size_t cells) {
@@ -41,35 +76,13 @@ std::vector<std::uint16_t> read_layer(const Bytes& data, std::size_t offset, std
 } // namespace
 
 Bytes rlew_expand(const Bytes& bytes, std::size_t offset, std::uint16_t tag, std::size_t length) {
-    if (length % 2 != 0) throw Error("RLEW output length must be even");
-    const std::size_t remaining = offset < bytes.size() ? bytes.size() - offset : 0;
-    Bytes out;
-    out.reserve(std::min(length, most_rlew_output(remaining)));
-
-    std::size_t at = offset;
-    while (out.size() < length) {
-        const std::uint16_t word = read_u16(bytes, at);
-        if (word != tag) {
-            append_word(out, word);
-            at += 2;
-            continue;
-        }
-        if (at > bytes.size() || bytes.size() - at < kRunBytes) throw Error("unexpected end of data");
-        const std::size_t count = read_u16(bytes, at + 2);
-        const std::uint16_t value = read_u16(bytes, at + 4);
-        at += kRunBytes;
-        // A run past the end would be reported right after it is appended; report it
-        // without growing the output.
-        if (count > (length - out.size()) / 2) throw Error("RLEW run overruns expected length");
-        append_run(out, count, value);
-    }
-    return out;
+    return rlew_expand_prefix(bytes, offset, tag, length, length);
 }
 
 Level decode_level(const Bytes& file) {
     const std::size_t length = read_u32(file, 0);
     if (length < kHeaderBytes || length % 2 != 0) throw Error("bad level length");
-    const Bytes data = rlew_expand(file, 4, kLevelRlewTag, length);
+    const Bytes data = rlew_expand_prefix(file, 4, kLevelRlewTag, length, kMostLayerBytes);
 
     Level level;
     for (std::size_t i = 0; i < level.header.size(); ++i) level.header[i] = read_u16(data, 2 * i);

@@ -186,6 +186,22 @@ TEST(LoadLevel, RoundTripsRandomLevels) {
     }
 }
 
+TEST(LoadLevel, ManyLayersBeyondTheFirstTwoAreCheckedButNotKept) {
+    Level level;
+    level.width = 2;
+    level.height = 2;
+    level.layer_count = 20000; // 160,032 bytes expanded
+    level.layer0 = {1, 2, 3, 4};
+    level.layer1 = {5, kTag, 7, 8};
+    Bytes file = enc::write_level_file(level);
+    const Level read = decode_level(file);
+    EXPECT_EQ(read.layer_count, 20000);
+    EXPECT_EQ(read.layer1, level.layer1);
+    // The last run still counts: cut it short and the length no longer adds up.
+    file.resize(file.size() - 6);
+    EXPECT_EQ(message_of([&] { decode_level(file); }), "unexpected end of data");
+}
+
 TEST(LoadLevel, ReadsAFileByPath) {
     test::TempFolder folder("level");
     Level level;
