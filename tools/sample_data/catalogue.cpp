@@ -114,30 +114,30 @@ void bosses(Specs& s) {
 
 // Further frames that give the monsters some life, and the thread of the hanging one.
 void extras(Specs& s) {
-    pair(s, 131, "WISP3_L", "WISP3_R", 16, 24, 2, 2, 13, 21);
-    pair(s, 133, "GHOULHIT_L", "GHOULHIT_R", 24, 24, 4, 2, 19, 23, 0, kGhoulLift);
-    pair(s, 135, "GUNHIT_L", "GUNHIT_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
-    pair(s, 137, "CRAWLHIT_L", "CRAWLHIT_R", 24, 16, 2, 3, 21, 15);
-    pair(s, 139, "HOPLAND_L", "HOPLAND_R", 24, 24, 3, 8, 20, 23, 0, -128);
-    pair(s, 141, "WARDWALK2_L", "WARDWALK2_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
-    pair(s, 143, "DRAKE3_L", "DRAKE3_R", 64, 32, 6, 4, 57, 29);
-    pair(s, 145, "BATDIVE_L", "BATDIVE_R", 16, 16, 1, 3, 14, 12);
-    pair(s, 147, "FLIPTURN_L", "FLIPTURN_R", 16, 16, 1, 8, 14, 15, 0, -128);
-    pair(s, 149, "HERO_LAND_L", "HERO_LAND_R", 24, 24, 6, 4, 17, 23);
-    one(s, 151, "GLINT_1", 8, 8, 0, 0, 7, 7);
-    one(s, 152, "GLINT_2", 8, 8, 0, 0, 7, 7);
+    pair(s, spr::kWispC, "WISP3_L", "WISP3_R", 16, 24, 2, 2, 13, 21);
+    pair(s, spr::kGhoulHit, "GHOULHIT_L", "GHOULHIT_R", 24, 24, 4, 2, 19, 23, 0, kGhoulLift);
+    pair(s, spr::kGunnerHit, "GUNHIT_L", "GUNHIT_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
+    pair(s, spr::kCrawlerHit, "CRAWLHIT_L", "CRAWLHIT_R", 24, 16, 2, 3, 21, 15);
+    pair(s, spr::kHopperLand, "HOPLAND_L", "HOPLAND_R", 24, 24, 3, 8, 20, 23, 0, -128);
+    pair(s, spr::kWardenWalk2, "WARDWALK2_L", "WARDWALK2_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
+    pair(s, spr::kDrakeC, "DRAKE3_L", "DRAKE3_R", 64, 32, 6, 4, 57, 29);
+    pair(s, spr::kBatDive, "BATDIVE_L", "BATDIVE_R", 16, 16, 1, 3, 14, 12);
+    pair(s, spr::kFlipperTurn, "FLIPTURN_L", "FLIPTURN_R", 16, 16, 1, 8, 14, 15, 0, -128);
+    pair(s, spr::kHeroLand, "HERO_LAND_L", "HERO_LAND_R", 24, 24, 6, 4, 17, 23);
+    one(s, spr::kGlint, "GLINT_1", 8, 8, 0, 0, 7, 7);
+    one(s, spr::kGlint + 1, "GLINT_2", 8, 8, 0, 0, 7, 7);
     // The knot hangs where the spider is; the thread runs down the middle of its body.
     one(s, spr::kThreadKnot, "THREAD_END", 16, 8, 0, 0, 15, 7, 0, -64);
     one(s, spr::kThread, "THREAD", 8, 8, 0, 0, 7, 7, 0, 0);
     static constexpr std::string_view kDigits[] = {"DIGIT_0", "DIGIT_1", "DIGIT_2", "DIGIT_3", "DIGIT_4",
                                                    "DIGIT_5", "DIGIT_6", "DIGIT_7", "DIGIT_8", "DIGIT_9"};
-    for (int digit = 0; digit < 10; ++digit) one(s, 155 + digit, kDigits[digit], 8, 8, 0, 0, 7, 7);
+    for (int digit = 0; digit < 10; ++digit) one(s, spr::kDigits + digit, kDigits[digit], 8, 8, 0, 0, 7, 7);
     static constexpr std::string_view kRunes[] = {
         "RUNE_A", "RUNE_B", "RUNE_C", "RUNE_D", "RUNE_E", "RUNE_F", "RUNE_G", "RUNE_H", "RUNE_I", "RUNE_J", "RUNE_K",
         "RUNE_L", "RUNE_M", "RUNE_N", "RUNE_O", "RUNE_P", "RUNE_Q", "RUNE_R", "RUNE_S", "RUNE_T", "RUNE_U", "RUNE_V",
         "RUNE_W", "RUNE_X", "RUNE_Y", "RUNE_Z", "RUNE_SUN", "RUNE_MOON", "RUNE_TREE", "RUNE_FISH", "RUNE_KEY",
         "RUNE_EYE", "RUNE_HAND", "RUNE_BIRD"};
-    for (int rune = 0; rune < 34; ++rune) one(s, 165 + rune, kRunes[rune], 8, 8, 0, 0, 7, 7);
+    for (int rune = 0; rune < 34; ++rune) one(s, spr::kRunes + rune, kRunes[rune], 8, 8, 0, 0, 7, 7);
 }
 
 Specs make_specs() {

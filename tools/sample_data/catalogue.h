@@ -83,11 +83,21 @@ inline constexpr int kBatA = 121;
 inline constexpr int kBatB = 123;
 inline constexpr int kEmber = 125; // two frames
 inline constexpr int kCage = 127;  // shut, falling, open, empty
+inline constexpr int kWispC = 131;
+inline constexpr int kGhoulHit = 133;
+inline constexpr int kGunnerHit = 135;
+inline constexpr int kCrawlerHit = 137;
 inline constexpr int kHopperLand = 139;
 inline constexpr int kWardenWalk2 = 141;
+inline constexpr int kDrakeC = 143;
+inline constexpr int kBatDive = 145;
+inline constexpr int kFlipperTurn = 147;
+inline constexpr int kHeroLand = 149;
 inline constexpr int kGlint = 151; // two frames
 inline constexpr int kThreadKnot = 153;
 inline constexpr int kThread = 154;
+inline constexpr int kDigits = 155; // 0 … 9
+inline constexpr int kRunes = 165;  // A … Z, then eight signs
 } // namespace spr
 
 // The 16×16 tiles of EGATILES.GW2.

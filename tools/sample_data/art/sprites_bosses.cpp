@@ -179,10 +179,10 @@ Image boss_sprite(int index) {
     if (pair == spr::kDrakeA) return facing(drake(0));
     if (pair == spr::kDrakeB) return facing(drake(1));
     if (pair == spr::kDrakeRoar) return facing(drake(2));
-    if (pair == spr::kDrakeDive || pair == 143) return facing(drake(3));
+    if (pair == spr::kDrakeDive || pair == spr::kDrakeC) return facing(drake(3));
     if (pair == spr::kBatA) return facing(bat(0));
     if (pair == spr::kBatB) return facing(bat(1));
-    if (pair == 145) return facing(bat(2));
+    if (pair == spr::kBatDive) return facing(bat(2));
     if (index == spr::kEmber || index == spr::kEmber + 1) return ember(index - spr::kEmber);
     if (index >= spr::kCage && index < spr::kCage + 4) return cage(index - spr::kCage);
     return Image();
@@ -193,11 +193,11 @@ Image other_sprite(int index) {
     if (index == spr::kThreadKnot) return thread_knot();
     if (index == spr::kThread) return thread();
     if (index == spr::kGlint || index == spr::kGlint + 1) return glint(index - spr::kGlint);
-    if (index >= 155 && index < 165) return small_symbol(std::string(1, static_cast<char>('0' + index - 155)), 14);
-    if (index >= 165 && index < 191) return small_symbol(std::string(1, static_cast<char>('A' + index - 165)), 11);
-    if (index >= 191 && index < 199) {
+    if (index >= spr::kDigits && index < spr::kDigits + 10) return small_symbol(std::string(1, static_cast<char>('0' + index - spr::kDigits)), 14);
+    if (index >= spr::kRunes && index < spr::kRunes + 26) return small_symbol(std::string(1, static_cast<char>('A' + index - spr::kRunes)), 11);
+    if (index >= spr::kRunes + 26 && index < kSpriteTotal) {
         static constexpr char kSigns[] = "*+=%&@$#";
-        return small_symbol(std::string(1, kSigns[index - 191]), 13);
+        return small_symbol(std::string(1, kSigns[index - spr::kRunes - 26]), 13);
     }
     return Image();
 }

@@ -214,7 +214,7 @@ Image hero_sprite(int index) {
         image.fill_rect(11, 9, 2, 2, 14); // a shell going in
         return image;
     }
-    if (pair == 149) return facing(hero_right(Arm::Level, 3, 2)); // landing
+    if (pair == spr::kHeroLand) return facing(hero_right(Arm::Level, 3, 2)); // landing
     return Image();
 }
 
