@@ -179,6 +179,12 @@ TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/VELT.EXE"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/PROGPIC.GW2"));
     EXPECT_EQ(tool::run_keld_tool({"sample-data"}, out, err), 2);
+
+    // A folder that cannot be made is a failure with its own message.
+    std::ostringstream blocked_err;
+    const std::string below_a_file = folder.path() + "/VELT.EXE/inside";
+    EXPECT_EQ(tool::run_keld_tool({"sample-data", below_a_file}, out, blocked_err), 1);
+    EXPECT_EQ(blocked_err.str(), "cannot write " + below_a_file + "\n");
 }
 
 } // namespace

@@ -12,12 +12,26 @@ namespace keld::sample {
 
 namespace {
 
+// Each file appears whole or not at all: written beside its place, then renamed.
 void write_file(const std::string& folder, const std::string& name, const gw2::Bytes& bytes) {
     const std::string path = folder + "/" + name;
-    std::ofstream out(gw2::utf8_to_path(path), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw gw2::Error("cannot write " + path);
+    const auto temporary = gw2::utf8_to_path(path + ".part");
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw gw2::Error("cannot write " + path);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, gw2::utf8_to_path(path), error);
+    if (error) {
+        std::filesystem::remove(temporary, error);
+        throw gw2::Error("cannot write " + path);
+    }
 }
 
 } // namespace
@@ -25,7 +39,9 @@ void write_file(const std::string& folder, const std::string& name, const gw2::B
 gw2::Bytes make_velt_exe() { return gw2::enc::lzexe_pack(build_load_image()); }
 
 void write_sample_data(const std::string& folder) {
-    std::filesystem::create_directories(gw2::utf8_to_path(folder));
+    std::error_code error;
+    std::filesystem::create_directories(gw2::utf8_to_path(folder), error);
+    if (error) throw gw2::Error("cannot write " + folder);
     write_file(folder, "VELT.EXE", make_velt_exe());
     for (const auto& [name, bytes] : make_data_files()) write_file(folder, name, bytes);
 }
