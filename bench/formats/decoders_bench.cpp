@@ -38,7 +38,7 @@ double memcpy_bytes_per_second(std::size_t size) {
 }
 
 // Runs `decode` for every iteration and reports `output_bytes` per run as bytes per
-// second, with their ratio to memcpy's rate over the same wall-clock measure.
+// second of wall-clock time, with their ratio to memcpy's rate measured the same way.
 template <typename Decode>
 void run_and_report(benchmark::State& state, std::size_t output_bytes, Decode decode) {
     using Clock = std::chrono::steady_clock;
@@ -89,7 +89,7 @@ void BM_HuffExpandSpriteFile(benchmark::State& state) {
     state.counters["compressed_bytes"] = static_cast<double>(file.size());
     run_and_report(state, output, [&] { return gw2::huff_expand(file); });
 }
-BENCHMARK(BM_HuffExpandSpriteFile);
+BENCHMARK(BM_HuffExpandSpriteFile)->UseRealTime();
 
 void BM_DecodeLevel128x100(benchmark::State& state) {
     gw2::Level level;
@@ -104,7 +104,7 @@ void BM_DecodeLevel128x100(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(file.size());
     run_and_report(state, 2 * 12800 * sizeof(std::uint16_t), [&] { return gw2::decode_level(file); });
 }
-BENCHMARK(BM_DecodeLevel128x100);
+BENCHMARK(BM_DecodeLevel128x100)->UseRealTime();
 
 void BM_DecodePicture320x200(benchmark::State& state) {
     const bool compressed = state.range(0) != 0;
@@ -113,14 +113,14 @@ void BM_DecodePicture320x200(benchmark::State& state) {
     state.SetLabel(compressed ? "HUFF-compressed" : "plain");
     run_and_report(state, 320 * 200, [&] { return gw2::decode_picture(file, "TITLE1.GW2"); });
 }
-BENCHMARK(BM_DecodePicture320x200)->Arg(0)->Arg(1);
+BENCHMARK(BM_DecodePicture320x200)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_DecodeTiles1000(benchmark::State& state) {
     const gw2::TileSet tiles{1000, random_indices(1000 * 256)};
     const Bytes file = gw2::enc::write_tiles(tiles);
     run_and_report(state, 1000 * 256, [&] { return gw2::decode_tiles(file); });
 }
-BENCHMARK(BM_DecodeTiles1000);
+BENCHMARK(BM_DecodeTiles1000)->UseRealTime();
 
 } // namespace
 
