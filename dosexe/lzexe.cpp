@@ -45,11 +45,15 @@ std::size_t header_word(const Bytes& file, std::size_t offset) {
 }
 
 void copy_match(Bytes& out, std::size_t distance, std::size_t length) {
-    if (distance > out.size()) throw Error("LZEXE back-reference before start");
+    const std::size_t start = out.size();
+    if (distance > start) throw Error("LZEXE back-reference before start");
+    // Failing before the copy instead of after it leaves nothing different behind.
+    if (start + length > kMaxOutput) throw Error("LZEXE output too large");
+    out.resize(start + length);
     // Byte by byte: the source may overlap the bytes being written.
-    std::size_t from = out.size() - distance;
-    for (std::size_t i = 0; i < length; ++i) out.push_back(out[from++]);
-    if (out.size() > kMaxOutput) throw Error("LZEXE output too large");
+    std::uint8_t* to = out.data() + start;
+    const std::uint8_t* from = to - distance;
+    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
 }
 
 } // namespace
