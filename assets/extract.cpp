@@ -25,30 +25,6 @@ void report(const ProgressFn& progress, const std::string& text) {
     if (progress) progress(text);
 }
 
-// Writes to a temporary name and renames it into place, so the target is either the old
-// file or the whole new one, never a torn write; the temporary is removed on failure.
-bool write_whole(const std::filesystem::path& target, const char* data, std::size_t size,
-                 std::ios::openmode mode) {
-    std::filesystem::path temporary = target;
-    temporary += ".part";
-    bool written = false;
-    {
-        std::ofstream out(temporary, mode | std::ios::out | std::ios::trunc);
-        if (out) {
-            out.write(data, static_cast<std::streamsize>(size));
-            out.close(); // a full disk often shows only when the last buffer is flushed
-            written = !out.fail();
-        }
-    }
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, target, error);
-        if (!error) return true;
-    }
-    std::filesystem::remove(temporary, error);
-    return false;
-}
-
 void create_assets_folder(const std::string& assets_folder) {
     if (assets_folder.empty()) return; // the current folder
     std::error_code error;
@@ -63,8 +39,8 @@ void remove_manifest(const std::string& assets_prefix) {
 
 void write_manifest(const std::string& assets_prefix, const std::string& manifest) {
     // Text mode: the platform's own line ends; the reader accepts both.
-    if (!write_whole(utf8_to_path(assets_prefix + kManifestName), manifest.data(), manifest.size(),
-                     std::ios::openmode{})) {
+    if (!write_file_replacing(assets_prefix + kManifestName, manifest.data(), manifest.size(),
+                              true)) {
         throw Error("cannot write MANIFEST.TXT");
     }
 }
@@ -165,8 +141,7 @@ CheckResult check_assets(const std::string& folder) {
 void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes,
                  std::string& manifest) {
     const std::string path = assets_prefix + name;
-    if (!write_whole(utf8_to_path(path), reinterpret_cast<const char*>(bytes.data()), bytes.size(),
-                     std::ios::binary)) {
+    if (!write_file_replacing(path, bytes)) {
         throw Error("cannot write " + path);
     }
     char entry[64];

@@ -3,6 +3,7 @@
 #include "formats/error.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -85,6 +86,30 @@ Bytes read_whole_file(const std::string& path) {
     }
     if (std::ferror(file.get())) throw Error("cannot open " + path);
     return bytes;
+}
+
+bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
+                          bool text_mode) {
+    const std::filesystem::path target = utf8_to_path(path);
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    bool written = false;
+    {
+        const auto mode = std::ios::out | std::ios::trunc | (text_mode ? std::ios::openmode{} : std::ios::binary);
+        std::ofstream out(temporary, mode);
+        if (out) {
+            out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+            out.close(); // a full disk often shows only when the last buffer is flushed
+            written = !out.fail();
+        }
+    }
+    std::error_code error;
+    if (written) {
+        std::filesystem::rename(temporary, target, error);
+        if (!error) return true;
+    }
+    std::filesystem::remove(temporary, error);
+    return false;
 }
 
 std::filesystem::path utf8_to_path(const std::string& text) {

@@ -1,8 +1,6 @@
 #include "tools/keld_tool/cli.h"
 
 #include <cstdio>
-#include <fstream>
-#include <system_error>
 
 #include "formats/error.h"
 
@@ -30,26 +28,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t position
 }
 
 void write_file_whole(const std::string& path, const gw2::Bytes& bytes) {
-    const std::filesystem::path target = gw2::utf8_to_path(path);
-    std::filesystem::path temporary = target;
-    temporary += ".part";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            written = !out.fail();
-        }
-    }
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, target, error);
-        if (!error) return;
-    }
-    std::filesystem::remove(temporary, error);
-    throw gw2::Error("cannot write " + path);
+    if (!gw2::write_file_replacing(path, bytes)) throw gw2::Error("cannot write " + path);
 }
 
 std::string crc_hex(std::uint32_t crc) {

@@ -1,7 +1,6 @@
 #include "tools/sample_data/sample_data.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "formats/error.h"
 #include "tools/encoders/lzexe_packer.h"
@@ -12,26 +11,9 @@ namespace keld::sample {
 
 namespace {
 
-// Each file appears whole or not at all: written beside its place, then renamed.
 void write_file(const std::string& folder, const std::string& name, const gw2::Bytes& bytes) {
     const std::string path = folder + "/" + name;
-    const auto temporary = gw2::utf8_to_path(path + ".part");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw gw2::Error("cannot write " + path);
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, gw2::utf8_to_path(path), error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw gw2::Error("cannot write " + path);
-    }
+    if (!gw2::write_file_replacing(path, bytes)) throw gw2::Error("cannot write " + path);
 }
 
 } // namespace
