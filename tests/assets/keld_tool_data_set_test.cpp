@@ -12,6 +12,7 @@
 #include "world/game_tables.h"
 #include "tests/assets/test_folders.h"
 #include "tools/keld_tool/commands.h"
+#include "tests/support/tool_run.h"
 
 namespace gw2 {
 namespace {
@@ -19,21 +20,8 @@ namespace {
 using test::sample_game_folder;
 using test::TempFolder;
 
-struct ToolRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-ToolRun keld_tool(const std::vector<std::string>& argv) {
-    std::ostringstream out;
-    std::ostringstream err;
-    ToolRun run;
-    run.status = keld::tool::run_keld_tool(argv, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+using gw2::test::ToolRun;
+using gw2::test::keld_tool;
 
 TEST(KeldToolDataSet, ExtractPrintsEachStepThenCheckAssetsSaysReady) {
     TempFolder temp;

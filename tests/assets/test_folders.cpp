@@ -63,13 +63,4 @@ std::string read_text(const std::filesystem::path& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string message_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
-
 } // namespace gw2::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formats/file_io.h"
+#include "tests/support/message_of.h"
 
 namespace gw2::test {
 
@@ -36,8 +37,5 @@ void copy_sample_game(const std::filesystem::path& target);
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes);
 void write_text(const std::filesystem::path& path, const std::string& text);
 std::string read_text(const std::filesystem::path& path);
-
-// The what() of the exception `action` throws, or "(no exception)".
-std::string message_of(const std::function<void()>& action);
 
 } // namespace gw2::test

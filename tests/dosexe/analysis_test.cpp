@@ -11,6 +11,7 @@
 #include "tests/dosexe/test_image.h"
 #include "tools/encoders/lzexe_packer.h"
 #include "world/game_tables.h"
+#include "tests/support/test_support.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -30,15 +31,7 @@ const char* const kUnsupported = "unsupported VELT.EXE (expected the Vantorel re
 const char* const kPastEnd = "read past end of executable image";
 const char* const kGraphicsPastEnd = "graphics data past end of image";
 
-template <typename F>
-std::string error_of(F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using gw2::test::message_of;
 
 class TempFolder {
 public:
@@ -98,8 +91,8 @@ TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
     TempFolder folder;
     const Bytes candidates[] = {Bytes(image.begin(), image.end() - 1), longer, changed};
     for (const Bytes& candidate : candidates) {
-        EXPECT_EQ(error_of([&] { gw2::analyse_exe(folder.write("VELTDATA.BIN", candidate)); }), kUnsupported);
-        EXPECT_EQ(error_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", gw2::enc::lzexe_pack(candidate))); }),
+        EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELTDATA.BIN", candidate)); }), kUnsupported);
+        EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", gw2::enc::lzexe_pack(candidate))); }),
                   kUnsupported);
     }
     EXPECT_EQ(gw2::tables_generation(), generation);
@@ -109,12 +102,12 @@ TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
 TEST(AnalyseExe, FileErrors) {
     TempFolder folder;
     const std::string missing = folder.write("x", {}) + "-missing/VELT.EXE";
-    EXPECT_EQ(error_of([&] { gw2::analyse_exe(missing); }), "cannot open " + missing);
+    EXPECT_EQ(message_of([&] { gw2::analyse_exe(missing); }), "cannot open " + missing);
     Bytes plain_mz(64, 0);
     plain_mz[0] = 'M';
     plain_mz[1] = 'Z';
-    EXPECT_EQ(error_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", plain_mz)); }), "not an LZEXE 0.91 executable");
-    EXPECT_EQ(error_of([&] { gw2::analyse_exe(folder.write("M", {'M'})); }), kUnsupported);
+    EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", plain_mz)); }), "not an LZEXE 0.91 executable");
+    EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("M", {'M'})); }), kUnsupported);
 }
 
 TEST(AnalyseImage, TilesAndBitmaps) {
@@ -198,7 +191,7 @@ Bytes with_long_sound(std::size_t value_count) {
 
 TEST(AnalyseImage, SoundsEndWithin20000Values) {
     EXPECT_EQ(gw2::exe::read_sounds(with_long_sound(20000))[1].values.size(), 20000u);
-    EXPECT_EQ(error_of([] { gw2::exe::read_sounds(with_long_sound(20001)); }), "unterminated sound");
+    EXPECT_EQ(message_of([] { gw2::exe::read_sounds(with_long_sound(20001)); }), "unterminated sound");
 }
 
 Bytes cut(Bytes image, std::size_t size) {
@@ -256,12 +249,12 @@ TEST(AnalyseImage, Failures) {
         {"image ends in a record", cut(record_cut, sounds + 16 * 4 + 15), kPastEnd},
         {"values past the end", value_past_end, kPastEnd},
     };
-    for (const auto& c : cases) EXPECT_EQ(error_of([&] { gw2::analyse_image(c.image); }), c.message) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(message_of([&] { gw2::analyse_image(c.image); }), c.message) << c.what;
 }
 
 TEST(AnalyseImage, FontReadsOutsideTheImage) {
     const Bytes image = test_image::make_image();
-    EXPECT_EQ(error_of([&] { gw2::exe::read_font(cut(image, 0x106D1)); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::exe::read_font(cut(image, 0x106D1)); }), kPastEnd);
     EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D2)), std::out_of_range); // no widths
     EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D0 + 0x400 + 3 + 2)), std::out_of_range); // 'A' cut
     Bytes tall = image;
@@ -283,12 +276,12 @@ TEST(DataSegment, ReadsAtTheEndsOfTheImage) {
     EXPECT_THROW(gw2::ds_byte(image, 55312), std::out_of_range);
     EXPECT_EQ(gw2::ds_word(image, 55310), 'n' | ('d' << 8));
     EXPECT_EQ(gw2::ds_word(image, 0), 'h' | ('i' << 8));
-    EXPECT_EQ(error_of([&] { gw2::ds_word(image, 55311); }), kPastEnd);
-    EXPECT_EQ(error_of([&] { gw2::ds_word(image, 0xFFFF); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::ds_word(image, 55311); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::ds_word(image, 0xFFFF); }), kPastEnd);
     const Bytes tiny(10, 1);
     EXPECT_EQ(gw2::ds_string(tiny, 0), "");
     EXPECT_THROW(gw2::ds_byte(tiny, 0), std::out_of_range);
-    EXPECT_EQ(error_of([&] { gw2::ds_word(tiny, 0); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::ds_word(tiny, 0); }), kPastEnd);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tools/encoders/lzexe_packer.h"
 #include "tools/keld_tool/cli.h"
 #include "tools/keld_tool/commands.h"
+#include "tests/support/tool_run.h"
 
 #ifdef _WIN32
 #include <process.h>
@@ -24,18 +25,8 @@ namespace {
 
 using gw2::Bytes;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun keld_tool(const std::vector<std::string>& argv) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = keld::tool::run_keld_tool(argv, out, err);
-    return {status, out.str(), err.str()};
-}
+using gw2::test::ToolRun;
+using gw2::test::keld_tool;
 
 class ToolFolder : public ::testing::Test {
 protected:

@@ -4,27 +4,18 @@
 
 #include <sstream>
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/level_writer.h"
 #include "tools/encoders/picture_writer.h"
 #include "tools/keld_tool/commands.h"
+#include "tests/support/tool_run.h"
 
 namespace gw2 {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun keld_tool(const std::vector<std::string>& argv) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = keld::tool::run_keld_tool(argv, out, err);
-    return {status, out.str(), err.str()};
-}
+using gw2::test::ToolRun;
+using gw2::test::keld_tool;
 
 // RGBA samples of a PNG, through libpng's reader.
 Bytes read_png_rgba(const Bytes& png, int& width, int& height) {

@@ -6,18 +6,12 @@
 
 #include "formats/error.h"
 #include "formats/file_io.h"
+#include "tests/support/test_support.h"
 
 namespace gw2 {
 namespace {
 
-std::string message_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
+using test::message_of;
 
 class FileIoTest : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "formats/level.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 #include "tools/encoders/level_writer.h"
 
 namespace gw2 {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "formats/picture.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/picture_writer.h"
 

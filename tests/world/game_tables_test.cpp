@@ -5,21 +5,14 @@
 #include "formats/error.h"
 #include "tests/dosexe/test_image.h"
 #include "world/game_tables.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
 using gw2::Bytes;
 using gw2::TileSide;
 
-template <typename F>
-std::string error_of(F&& call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "no error";
-}
+using gw2::test::message_of;
 
 const char* const kNotLoaded = "game tables not loaded (VELT.EXE)";
 const char* const kPastEnd = "table read past the end of VELT.EXE";
@@ -28,13 +21,13 @@ const char* const kPastEnd = "table read past the end of VELT.EXE";
 TEST(GameTables, NothingBeforeTheFirstInstall) {
     ASSERT_FALSE(gw2::game_tables_loaded());
     EXPECT_EQ(gw2::tables_generation(), 0);
-    EXPECT_EQ(error_of([] { gw2::table_word(0); }), kNotLoaded);
-    EXPECT_EQ(error_of([] { gw2::table_byte(0); }), kNotLoaded);
-    EXPECT_EQ(error_of([] { gw2::sprite_info(0); }), kNotLoaded);
-    EXPECT_EQ(error_of([] { gw2::find_state(2236); }), kNotLoaded);
+    EXPECT_EQ(message_of([] { gw2::table_word(0); }), kNotLoaded);
+    EXPECT_EQ(message_of([] { gw2::table_byte(0); }), kNotLoaded);
+    EXPECT_EQ(message_of([] { gw2::sprite_info(0); }), kNotLoaded);
+    EXPECT_EQ(message_of([] { gw2::find_state(2236); }), kNotLoaded);
     EXPECT_FALSE(gw2::find_state(0).has_value());
     gw2::set_sprite_file(0, 3); // ignored
-    EXPECT_EQ(error_of([] { gw2::install_game_tables(Bytes(1000)); }), kPastEnd);
+    EXPECT_EQ(message_of([] { gw2::install_game_tables(Bytes(1000)); }), kPastEnd);
     EXPECT_FALSE(gw2::game_tables_loaded());
 }
 
@@ -76,7 +69,7 @@ TEST(GameTables, InstallNeedsTheWholeSpriteTableAndKeepsTheOldTablesOnFailure) {
     const std::size_t needed = test_image::kSpriteTable + 128 * 198 + 32;
     Bytes short_image(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(needed) - 1);
     short_image[test_image::kSpriteTable + 128 * 7 + 2] = 99;
-    EXPECT_EQ(error_of([&] { gw2::install_game_tables(short_image); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::install_game_tables(short_image); }), kPastEnd);
     EXPECT_EQ(gw2::tables_generation(), generation);
     EXPECT_EQ(gw2::sprite_info(7).height, 23);
     EXPECT_EQ(gw2::table_word(2236 + 20 * 3 + 6), 4);
@@ -86,7 +79,7 @@ TEST(GameTables, InstallNeedsTheWholeSpriteTableAndKeepsTheOldTablesOnFailure) {
     EXPECT_EQ(gw2::tables_generation(), generation + 1);
     EXPECT_EQ(gw2::sprite_info(7).height, 99);
     // The data segment lies beyond this image: the state table cannot be read, nothing crashes.
-    EXPECT_EQ(error_of([] { gw2::find_state(2236); }), kPastEnd);
+    EXPECT_EQ(message_of([] { gw2::find_state(2236); }), kPastEnd);
     EXPECT_FALSE(gw2::find_state(2246).has_value());
 }
 
@@ -107,10 +100,10 @@ TEST(GameTables, OffsetsWrapButReadsDoNot) {
     EXPECT_EQ(last, 55311);
     EXPECT_EQ(gw2::table_byte(last), 0x77);
     EXPECT_EQ(gw2::table_word(55310), 0x7766);
-    EXPECT_EQ(error_of([&] { gw2::table_byte(55312); }), kPastEnd);
-    EXPECT_EQ(error_of([&] { gw2::table_word(last); }), kPastEnd);
-    EXPECT_EQ(error_of([] { gw2::table_byte(0xFFFF); }), kPastEnd);
-    EXPECT_EQ(error_of([] { gw2::table_word(0xFFFF); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::table_byte(55312); }), kPastEnd);
+    EXPECT_EQ(message_of([&] { gw2::table_word(last); }), kPastEnd);
+    EXPECT_EQ(message_of([] { gw2::table_byte(0xFFFF); }), kPastEnd);
+    EXPECT_EQ(message_of([] { gw2::table_word(0xFFFF); }), kPastEnd);
 }
 
 TEST(GameTables, TileProperties) {

@@ -4,23 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 
 #include "formats/file_io.h"
+#include "tests/support/message_of.h"
 
 namespace gw2::test {
-
-// The what() of the exception `action` throws, or "(no exception)".
-inline std::string message_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
 
 // A folder of its own for each test case, removed afterwards.
 class TempFolder {
