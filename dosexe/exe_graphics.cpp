@@ -2,6 +2,7 @@
 
 #include "dosexe/analysis_internal.h"
 #include "formats/error.h"
+#include "formats/planar.h"
 
 namespace gw2::exe {
 namespace {
@@ -16,18 +17,10 @@ constexpr std::size_t kFontWidths = 0x108D2;
 
 const char* const kGraphicsPastEnd = "graphics data past end of image";
 
-// The four plane bytes at `position` (plane p at p × P further on) give eight pixels;
-// bit 7 is the leftmost, plane p supplies bit p of the colour index.
-void compose_eight(const Bytes& image, std::size_t position, std::size_t plane_size, std::uint8_t* out,
-                   std::size_t count) {
-    const std::uint8_t planes[4] = {image[position], image[position + plane_size],
-                                    image[position + 2 * plane_size], image[position + 3 * plane_size]};
-    for (std::size_t x = 0; x < count; ++x) {
-        const unsigned shift = 7 - static_cast<unsigned>(x);
-        unsigned colour = 0;
-        for (unsigned p = 0; p < 4; ++p) colour |= ((planes[p] >> shift) & 1u) << p;
-        out[x] = static_cast<std::uint8_t>(colour);
-    }
+// The four plane bytes at `position` (plane p at p × P further on) give eight pixels.
+void compose_eight(const Bytes& image, std::size_t position, std::size_t plane_size, std::uint8_t* out) {
+    compose_planar_byte(image[position], image[position + plane_size], image[position + 2 * plane_size],
+                        image[position + 3 * plane_size], out);
 }
 
 // Checked once before allocating: every plane byte of a block lies at or before `last`.
@@ -50,7 +43,7 @@ Bitmap read_bitmap(const Bytes& image, const GraphicsHeader& header, std::size_t
     for (std::size_t y = 0; y < height; ++y) {
         for (std::size_t xb = 0; xb < width_bytes; ++xb) {
             compose_eight(image, static_cast<std::size_t>(start) + y * width_bytes + xb, header.plane_size,
-                          &bitmap.pixels[(y * width_bytes + xb) * 8], 8);
+                          &bitmap.pixels[(y * width_bytes + xb) * 8]);
         }
     }
     return bitmap;
@@ -89,7 +82,7 @@ Bytes read_tiles8(const Bytes& image, const GraphicsHeader& header) {
     Bytes tiles(count * 64);
     for (std::size_t g = 0; g < count; ++g) {
         for (std::size_t r = 0; r < 8; ++r)
-            compose_eight(image, kPlanes + 8 * g + r, header.plane_size, &tiles[64 * g + 8 * r], 8);
+            compose_eight(image, kPlanes + 8 * g + r, header.plane_size, &tiles[64 * g + 8 * r]);
     }
     return tiles;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "formats/error.h"
+#include "formats/planar.h"
 #include "formats/huff.h"
 #include "world/game_tables.h"
 
@@ -33,20 +34,17 @@ Sprite decode_sprite(const SpritePlanes& planes, int index, std::size_t width_by
     sprite.width = static_cast<std::int32_t>(width_bytes * 8);
     sprite.height = static_cast<std::int32_t>(height);
     sprite.pixels.resize(width_bytes * 8 * height);
-    std::size_t out = 0;
     for (std::size_t y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < width_bytes * 8; ++x) {
-            const std::size_t offset = start + y * width_bytes + x / 8;
-            const int bit = 7 - static_cast<int>(x % 8);
-            if ((planes.byte(4, offset) >> bit) & 1) {
-                sprite.pixels[out++] = Sprite::kTransparent;
-                continue;
+        for (std::size_t xb = 0; xb < width_bytes; ++xb) {
+            const std::size_t offset = start + y * width_bytes + xb;
+            std::uint8_t* eight = &sprite.pixels[(y * width_bytes + xb) * 8];
+            compose_planar_byte(planes.byte(0, offset), planes.byte(1, offset), planes.byte(2, offset),
+                                planes.byte(3, offset), eight);
+            // A set mask bit makes the pixel transparent whatever its colour planes hold.
+            const std::uint8_t mask = planes.byte(4, offset);
+            for (unsigned x = 0; x < 8; ++x) {
+                if ((mask >> (7 - x)) & 1u) eight[x] = Sprite::kTransparent;
             }
-            int colour = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                colour |= ((planes.byte(plane, offset) >> bit) & 1) << plane;
-            }
-            sprite.pixels[out++] = static_cast<std::uint8_t>(colour);
         }
     }
     return sprite;
