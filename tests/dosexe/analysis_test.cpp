@@ -13,14 +13,6 @@
 #include "world/game_tables.h"
 #include "tests/support/test_support.h"
 
-#ifdef _WIN32
-#include <process.h>
-#define KELD_GETPID _getpid
-#else
-#include <unistd.h>
-#define KELD_GETPID getpid
-#endif
-
 namespace {
 
 using gw2::Bytes;
@@ -33,28 +25,7 @@ const char* const kGraphicsPastEnd = "graphics data past end of image";
 
 using gw2::test::message_of;
 
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::temp_directory_path() /
-                ("keld-analysis-" + std::string(info->name()) + "-" + std::to_string(KELD_GETPID()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string write(const std::string& name, const Bytes& bytes) const {
-        const auto file = path_ / name;
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return gw2::path_to_utf8(file);
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using gw2::test::TempFolder;
 
 // Colour index of bit `bit` (7 = leftmost) of the plane bytes at `index` into each plane.
 int plane_pixel(const Bytes& image, std::size_t index, int bit) {
@@ -67,7 +38,7 @@ int plane_pixel(const Bytes& image, std::size_t index, int bit) {
 TEST(AnalyseExe, PackedAndUnpackedReleaseGiveTheSameData) {
     const Bytes image = test_image::make_release_image();
     ASSERT_EQ(gw2::crc32(image), gw2::kSupportedImageCrc);
-    TempFolder folder;
+    TempFolder folder("analysis");
     const gw2::ExeData unpacked = gw2::analyse_exe(folder.write("VELTDATA.BIN", image));
     const int generation = gw2::tables_generation();
     const gw2::ExeData packed = gw2::analyse_exe(folder.write("VELT.EXE", gw2::enc::lzexe_pack(image)));
@@ -88,7 +59,7 @@ TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
     changed[12345] ^= 1;
     Bytes longer = image;
     longer.push_back(0);
-    TempFolder folder;
+    TempFolder folder("analysis");
     const Bytes candidates[] = {Bytes(image.begin(), image.end() - 1), longer, changed};
     for (const Bytes& candidate : candidates) {
         EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELTDATA.BIN", candidate)); }), kUnsupported);
@@ -100,7 +71,7 @@ TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
 }
 
 TEST(AnalyseExe, FileErrors) {
-    TempFolder folder;
+    TempFolder folder("analysis");
     const std::string missing = folder.write("x", {}) + "-missing/VELT.EXE";
     EXPECT_EQ(message_of([&] { gw2::analyse_exe(missing); }), "cannot open " + missing);
     Bytes plain_mz(64, 0);
