@@ -17,16 +17,14 @@ constexpr std::size_t kSoundNameLength = 12;
 constexpr std::size_t kMaxSoundValues = 20000;
 constexpr std::uint16_t kSoundEnd = 0xFFFF;
 
-const char* const kPastEnd = "read past end of executable image";
-
 Sound read_sound(const Bytes& image, std::size_t record) {
-    if (record + kSoundRecordSize > image.size()) throw Error(kPastEnd);
+    if (record + kSoundRecordSize > image.size()) throw Error(kImagePastEnd);
     Sound sound;
     sound.priority = image[record + 2];
     sound.name = image_text(image, record + 4, kSoundNameLength);
-    std::size_t position = kSoundTable + image_u16(image, record);
+    std::size_t position = kSoundTable + read_u16(image, record, kImagePastEnd);
     for (;;) {
-        const std::uint16_t value = image_u16(image, position);
+        const std::uint16_t value = read_u16(image, position, kImagePastEnd);
         if (value == kSoundEnd) return sound;
         if (sound.values.size() == kMaxSoundValues) throw Error("unterminated sound");
         sound.values.push_back(value);
@@ -35,15 +33,6 @@ Sound read_sound(const Bytes& image, std::size_t record) {
 }
 
 } // namespace
-
-std::uint16_t image_u16(const Bytes& image, std::size_t offset) {
-    if (offset > image.size() || image.size() - offset < 2) throw Error(kPastEnd);
-    return static_cast<std::uint16_t>(image[offset] | (image[offset + 1] << 8));
-}
-
-std::uint32_t image_u32(const Bytes& image, std::size_t offset) {
-    return image_u16(image, offset) | (static_cast<std::uint32_t>(image_u16(image, offset + 2)) << 16);
-}
 
 std::string image_text(const Bytes& image, std::size_t offset, std::size_t length) {
     std::string text;
@@ -57,8 +46,8 @@ std::vector<Sound> read_sounds(const Bytes& image) {
                               image[kSoundTable + 1] == 'N' && image[kSoundTable + 2] == 'D' &&
                               image[kSoundTable + 3] == 0;
     if (!signed_table) throw Error("sound table not found");
-    if (image.size() < kSoundTable + 8) throw Error(kPastEnd);
-    const std::size_t count = image_u16(image, kSoundTable + 6);
+    if (image.size() < kSoundTable + 8) throw Error(kImagePastEnd);
+    const std::size_t count = read_u16(image, kSoundTable + 6, kImagePastEnd);
     std::vector<Sound> sounds(1);
     sounds.reserve(std::min(count, (image.size() - kSoundTable) / kSoundRecordSize) + 1);
     for (std::size_t j = 1; j <= count; ++j) sounds.push_back(read_sound(image, kSoundTable + kSoundRecordSize * j));
@@ -98,7 +87,7 @@ std::string ds_string(const Bytes& image, std::uint16_t offset) {
 }
 
 std::uint16_t ds_word(const Bytes& image, std::uint16_t offset) {
-    return exe::image_u16(image, kDataSegmentOffset + offset);
+    return read_u16(image, kDataSegmentOffset + offset, exe::kImagePastEnd);
 }
 
 } // namespace gw2

@@ -15,9 +15,8 @@ ExeData analyse_image(Bytes image);
 
 namespace exe {
 
-// Range-tested reads of the load image: Error("read past end of executable image").
-std::uint16_t image_u16(const Bytes& image, std::size_t offset);
-std::uint32_t image_u32(const Bytes& image, std::size_t offset);
+// What a read of the load image past its end throws as Error.
+inline constexpr const char* kImagePastEnd = "read past end of executable image";
 
 // ASCII up to the first zero byte, at most `length` characters.
 std::string image_text(const Bytes& image, std::size_t offset, std::size_t length);

@@ -29,10 +29,10 @@ void require_plane_byte(const Bytes& image, std::uint64_t last) {
 }
 
 Bitmap read_bitmap(const Bytes& image, const GraphicsHeader& header, std::size_t record) {
-    if (record + kBitmapRecordSize > image.size()) throw Error("read past end of executable image");
-    const std::size_t width_bytes = image_u16(image, record);
-    const std::size_t height = image_u16(image, record + 2);
-    const std::uint64_t start = kPlanes + std::uint64_t{header.bitmap_base} + image_u32(image, record + 4);
+    if (record + kBitmapRecordSize > image.size()) throw Error(kImagePastEnd);
+    const std::size_t width_bytes = read_u16(image, record, kImagePastEnd);
+    const std::size_t height = read_u16(image, record + 2, kImagePastEnd);
+    const std::uint64_t start = kPlanes + std::uint64_t{header.bitmap_base} + read_u32(image, record + 4, kImagePastEnd);
     Bitmap bitmap;
     bitmap.width = static_cast<std::int32_t>(8 * width_bytes);
     bitmap.height = static_cast<std::int32_t>(height);
@@ -67,11 +67,11 @@ Bytes read_glyph(const Bytes& image, std::size_t start, std::size_t height, std:
 
 GraphicsHeader read_graphics_header(const Bytes& image) {
     GraphicsHeader header;
-    header.plane_size = image_u32(image, kGraphicsHeader);
-    header.table_offset = image_u16(image, kGraphicsHeader + 0x08);
-    header.tile_count = image_u16(image, kGraphicsHeader + 0x10);
-    header.bitmap_count = image_u16(image, kGraphicsHeader + 0x28);
-    header.bitmap_base = image_u32(image, kGraphicsHeader + 0x2A);
+    header.plane_size = read_u32(image, kGraphicsHeader, kImagePastEnd);
+    header.table_offset = read_u16(image, kGraphicsHeader + 0x08, kImagePastEnd);
+    header.tile_count = read_u16(image, kGraphicsHeader + 0x10, kImagePastEnd);
+    header.bitmap_count = read_u16(image, kGraphicsHeader + 0x28, kImagePastEnd);
+    header.bitmap_base = read_u32(image, kGraphicsHeader + 0x2A, kImagePastEnd);
     return header;
 }
 
@@ -103,9 +103,9 @@ std::vector<Bitmap> read_bitmaps(const Bytes& image, const GraphicsHeader& heade
 }
 
 Font read_font(const Bytes& image) {
-    if (image.size() < kFontOffsets) throw Error("read past end of executable image");
+    if (image.size() < kFontOffsets) throw Error(kImagePastEnd);
     Font font;
-    const std::size_t height = image_u16(image, kFontHeight);
+    const std::size_t height = read_u16(image, kFontHeight, kImagePastEnd);
     font.height = static_cast<std::int32_t>(height);
     // Same guard as for the bitmaps, in glyph bytes; the real font is a few kilobytes.
     std::uint64_t claimed = 0;
@@ -115,7 +115,7 @@ Font read_font(const Bytes& image) {
         if (width == 0) continue;
         const std::size_t bytes_per_row = (width + 7u) / 8u;
         // The block at the glyph offset itself is not the glyph: the rows start one block later.
-        const std::size_t start = kFontHeight + image_u16(image, kFontOffsets + 2 * c) + height * bytes_per_row;
+        const std::size_t start = kFontHeight + read_u16(image, kFontOffsets + 2 * c, kImagePastEnd) + height * bytes_per_row;
         claimed += height * bytes_per_row;
         if (claimed > image.size()) throw std::out_of_range("font data past end of image");
         font.glyphs[c] = read_glyph(image, start, height, width);

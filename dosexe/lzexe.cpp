@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::size_t kReservedOutput = 0x40000;
 constexpr std::size_t kMaxOutput = 0x100000;
+const char* const kStreamEnd = "LZEXE stream ran off the end";
 
 // The compressed stream: 16-bit control words interleaved with data bytes. A new
 // control word is read the moment the previous one has given its 16th bit.
@@ -15,7 +16,7 @@ public:
     LzexeStream(const Bytes& file, std::size_t position) : file_(file), position_(position) { load_word(); }
 
     std::uint8_t byte() {
-        if (position_ >= file_.size()) throw Error("LZEXE stream ran off the end");
+        if (position_ >= file_.size()) throw Error(kStreamEnd);
         return file_[position_++];
     }
 
@@ -28,9 +29,8 @@ public:
 
 private:
     void load_word() {
-        const std::uint8_t low = byte();
-        const std::uint8_t high = byte();
-        word_ = static_cast<std::uint16_t>(low | (high << 8));
+        word_ = read_u16(file_, position_, kStreamEnd);
+        position_ += 2;
         bits_left_ = 16;
     }
 
@@ -39,10 +39,6 @@ private:
     std::uint16_t word_ = 0;
     int bits_left_ = 0;
 };
-
-std::size_t header_word(const Bytes& file, std::size_t offset) {
-    return static_cast<std::size_t>(file[offset] | (file[offset + 1] << 8));
-}
 
 void copy_match(Bytes& out, std::size_t distance, std::size_t length) {
     const std::size_t start = out.size();
@@ -62,11 +58,11 @@ Bytes lzexe_unpack(const Bytes& file) {
     if (file.size() < 32 || file[0] != 'M' || file[1] != 'Z' || file[0x1C] != 'L' || file[0x1D] != 'Z' ||
         file[0x1E] != '9' || file[0x1F] != '1')
         throw Error("not an LZEXE 0.91 executable");
-    const std::size_t hdr = header_word(file, 0x08);
-    const std::size_t cs = header_word(file, 0x16);
+    const std::size_t hdr = read_u16(file, 0x08);
+    const std::size_t cs = read_u16(file, 0x16);
     const std::size_t block = (hdr + cs) * 16;
     if (file.size() < block + 10) throw Error("read past end of executable image");
-    const std::size_t comp = header_word(file, block + 8);
+    const std::size_t comp = read_u16(file, block + 8);
     // Unsigned on purpose: a compressed size beyond the code segment lands far past the
     // end of the file and the first control word runs off it.
     LzexeStream stream(file, (hdr + cs - comp) * 16);

@@ -127,14 +127,4 @@ std::string with_trailing_separator(const std::string& folder) {
     return folder + '/';
 }
 
-std::uint16_t read_u16(const Bytes& bytes, std::size_t offset) {
-    if (offset > bytes.size() || bytes.size() - offset < 2) throw Error("unexpected end of data");
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-std::uint32_t read_u32(const Bytes& bytes, std::size_t offset) {
-    if (offset > bytes.size() || bytes.size() - offset < 4) throw Error("unexpected end of data");
-    return read_u16(bytes, offset) | (static_cast<std::uint32_t>(read_u16(bytes, offset + 2)) << 16);
-}
-
 } // namespace gw2

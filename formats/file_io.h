@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace gw2 {
+#include "formats/bytes.h"
 
-// The contents of a file or of an expanded stream.
-using Bytes = std::vector<std::uint8_t>;
+namespace gw2 {
 
 // Reads the whole file at the UTF-8 path without locking out other readers or
 // writers. Throws Error("cannot open " + path).
@@ -31,9 +30,5 @@ std::string path_to_utf8(const std::filesystem::path& path);
 // A folder string as a prefix for file names: unchanged when empty or ending in
 // '/' or '\', otherwise with '/' appended.
 std::string with_trailing_separator(const std::string& folder);
-
-// Little-endian reads, assembled byte by byte. Throw Error("unexpected end of data").
-std::uint16_t read_u16(const Bytes& bytes, std::size_t offset);
-std::uint32_t read_u32(const Bytes& bytes, std::size_t offset);
 
 } // namespace gw2

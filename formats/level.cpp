@@ -47,8 +47,7 @@ Bytes rlew_expand_prefix(const Bytes& bytes, std::size_t offset, std::uint16_t t
         const std::uint16_t word = read_u16(bytes, at);
         if (word != tag) {
             if (out.size() < keep) {
-                out.push_back(static_cast<std::uint8_t>(word));
-                out.push_back(static_cast<std::uint8_t>(word >> 8));
+                append_u16(out, word);
             }
             produced += 2;
             at += 2;

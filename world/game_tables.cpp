@@ -29,11 +29,6 @@ int g_generation = 0;
 std::vector<ActorState> g_states;
 int g_states_generation = -1;
 
-std::uint16_t record_word(const Bytes& image, std::size_t position) {
-    if (position + 2 > image.size()) throw Error(kPastEnd);
-    return static_cast<std::uint16_t>(image[position] | (image[position + 1] << 8));
-}
-
 std::string record_name(const Bytes& image, std::size_t position) {
     std::string name;
     for (std::size_t i = 0; i < kSpriteNameLength && position + i < image.size(); ++i) {
@@ -45,18 +40,19 @@ std::string record_name(const Bytes& image, std::size_t position) {
 }
 
 SpriteInfo read_sprite_record(const Bytes& image, std::size_t record) {
+    const auto word = [&image, record](std::size_t at) { return read_u16(image, record + at, kPastEnd); };
     SpriteInfo info;
     // The width is a single byte, but the record's first two bytes must exist.
-    info.width_bytes = static_cast<std::uint8_t>(record_word(image, record) & 0xFF);
-    info.height = record_word(image, record + 2);
-    info.word4 = record_word(image, record + 4);
-    info.word6 = record_word(image, record + 6);
-    info.box_left = static_cast<std::int16_t>(record_word(image, record + 8));
-    info.box_top = static_cast<std::int16_t>(record_word(image, record + 10));
-    info.box_right = static_cast<std::int16_t>(record_word(image, record + 12));
-    info.box_bottom = static_cast<std::int16_t>(record_word(image, record + 14));
-    info.offset_x = static_cast<std::int16_t>(record_word(image, record + 28));
-    info.offset_y = static_cast<std::int16_t>(record_word(image, record + 30));
+    info.width_bytes = static_cast<std::uint8_t>(word(0) & 0xFF);
+    info.height = word(2);
+    info.word4 = word(4);
+    info.word6 = word(6);
+    info.box_left = static_cast<std::int16_t>(word(8));
+    info.box_top = static_cast<std::int16_t>(word(10));
+    info.box_right = static_cast<std::int16_t>(word(12));
+    info.box_bottom = static_cast<std::int16_t>(word(14));
+    info.offset_x = static_cast<std::int16_t>(word(28));
+    info.offset_y = static_cast<std::int16_t>(word(30));
     return info;
 }
 
@@ -113,9 +109,7 @@ int tables_generation() { return g_generation; }
 
 std::uint16_t table_word(std::uint16_t offset) {
     const Bytes& image = installed().image;
-    const std::size_t position = kDataSegment + offset;
-    if (position + 2 > image.size()) throw Error(kPastEnd);
-    return static_cast<std::uint16_t>(image[position] | (image[position + 1] << 8));
+    return read_u16(image, kDataSegment + offset, kPastEnd);
 }
 
 std::uint8_t table_byte(std::uint16_t offset) {

@@ -36,8 +36,7 @@ void install_sprite_table(const std::vector<Size>& sizes) {
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const std::size_t record = kSpriteTableOffset + kSpriteRecordSize * i;
         image[record] = sizes[i].width_bytes;
-        image[record + 2] = static_cast<std::uint8_t>(sizes[i].height);
-        image[record + 3] = static_cast<std::uint8_t>(sizes[i].height >> 8);
+        put_u16(image, record + 2, sizes[i].height);
     }
     install_game_tables(image);
 }
@@ -159,8 +158,7 @@ TEST_F(SpriteFilesTest, BrokenFilesGiveTheirMessages) {
              // One byte more than sprites 41 to 79 take: sprite 80 (18 bytes) cannot fit.
              const std::size_t size = plane_of(41, 80).size() / 5 + 1;
              Bytes planes(2 + 5 * size, 0);
-             planes[0] = static_cast<std::uint8_t>(size);
-             planes[1] = static_cast<std::uint8_t>(size >> 8);
+             put_u16(planes, 0, static_cast<std::uint16_t>(size));
              write_expanded(1, planes);
          },
          "sprite sizes do not fill plane: S_CHUNK1"},

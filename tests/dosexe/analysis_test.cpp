@@ -17,7 +17,6 @@ namespace {
 
 using gw2::Bytes;
 using test_image::put16;
-using test_image::put32;
 
 const char* const kUnsupported = "unsupported VELT.EXE (expected the Vantorel release, version 1.12)";
 const char* const kPastEnd = "read past end of executable image";
@@ -176,7 +175,7 @@ TEST(AnalyseImage, Failures) {
     const std::size_t sounds = test_image::kSoundTable;
 
     Bytes tiles_past_end = image;
-    put32(tiles_past_end, header, 0x10000);
+    gw2::put_u32(tiles_past_end, header, 0x10000);
     Bytes many_tiles = image;
     put16(many_tiles, header + 0x10, 0xFFFF);
 
@@ -187,10 +186,10 @@ TEST(AnalyseImage, Failures) {
     for (std::size_t i = 0; i < 48; ++i) records_moved[moved + i] = image[header + test_image::kBitmapTable + i];
 
     Bytes bitmap_past_end = image;
-    put32(bitmap_past_end, header + test_image::kBitmapTable + 4, 0x20000);
+    gw2::put_u32(bitmap_past_end, header + test_image::kBitmapTable + 4, 0x20000);
     Bytes bitmaps_too_large = image;
-    put32(bitmaps_too_large, header, 0);
-    put32(bitmaps_too_large, header + 0x2A, 0);
+    gw2::put_u32(bitmaps_too_large, header, 0);
+    gw2::put_u32(bitmaps_too_large, header + 0x2A, 0);
     for (std::size_t i = 0; i < 2; ++i) {
         put16(bitmaps_too_large, header + test_image::kBitmapTable + 16 * i, 1000);
         put16(bitmaps_too_large, header + test_image::kBitmapTable + 16 * i + 2, 110);

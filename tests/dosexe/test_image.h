@@ -27,15 +27,12 @@ inline constexpr std::size_t kSoundTable = 0x257C0;
 inline constexpr std::uint16_t kTileArrays = 6000; // data-segment offset of the five tile arrays
 inline constexpr std::uint16_t kRandomTable = 12324;
 
+// The low 16 bits of `value`, so that the fixtures can write signed and offset sums.
 inline void put16(Bytes& image, std::size_t at, std::uint32_t value) {
-    image.at(at) = static_cast<std::uint8_t>(value & 0xFF);
-    image.at(at + 1) = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    gw2::put_u16(image, at, static_cast<std::uint16_t>(value));
 }
 
-inline void put32(Bytes& image, std::size_t at, std::uint32_t value) {
-    put16(image, at, value & 0xFFFF);
-    put16(image, at + 2, value >> 16);
-}
+using gw2::put_u32;
 
 inline void put_text(Bytes& image, std::size_t at, const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) image.at(at + i) = static_cast<std::uint8_t>(text[i]);
@@ -98,11 +95,11 @@ inline void put_tile_properties(Bytes& image) {
 // Four 8x8 tiles and three bitmaps ("DEATH1" 16x3, "ABCDEFGH" 8x2, "EMPTY" 0x0) over
 // planes of varied bytes.
 inline void put_graphics(Bytes& image) {
-    put32(image, kGraphicsHeader, kPlaneSize);
+    put_u32(image, kGraphicsHeader, kPlaneSize);
     put16(image, kGraphicsHeader + 0x08, kBitmapTable);
     put16(image, kGraphicsHeader + 0x10, 4);
     put16(image, kGraphicsHeader + 0x28, 3);
-    put32(image, kGraphicsHeader + 0x2A, kBitmapBase);
+    put_u32(image, kGraphicsHeader + 0x2A, kBitmapBase);
     for (std::size_t i = 0; i < 4 * kPlaneSize; ++i) image[kPlanes + i] = static_cast<std::uint8_t>(i * 37 + i / 7);
     const struct {
         std::uint16_t width_bytes, height;
@@ -113,7 +110,7 @@ inline void put_graphics(Bytes& image) {
         const std::size_t r = kGraphicsHeader + kBitmapTable + 16 * i;
         put16(image, r, records[i].width_bytes);
         put16(image, r + 2, records[i].height);
-        put32(image, r + 4, records[i].offset);
+        put_u32(image, r + 4, records[i].offset);
         put_text(image, r + 8, records[i].name);
     }
 }

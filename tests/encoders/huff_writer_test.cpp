@@ -21,7 +21,7 @@ Bytes random_bytes(std::size_t size, int symbols, unsigned seed) {
 
 std::uint16_t entry(const Bytes& file, std::size_t node, int bit) {
     const std::size_t at = 8 + 4 * node + 2 * static_cast<std::size_t>(bit);
-    return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
+    return gw2::read_u16(file, at);
 }
 
 TEST(HuffWriter, RoundTripsThroughTheDecoder) {

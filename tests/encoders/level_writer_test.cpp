@@ -14,7 +14,7 @@ constexpr std::uint16_t kTag = gw2::kLevelRlewTag;
 
 Words words_of(const Bytes& bytes) {
     Words words;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(gw2::read_u16(bytes, i));
     return words;
 }
 

@@ -18,14 +18,11 @@ constexpr std::uint16_t kRoot = 254;
 // A HUFF file from a hand-made tree: node → {entry for 0, entry for 1}.
 Bytes huff_file(std::uint32_t length, const std::map<std::uint16_t, std::array<std::uint16_t, 2>>& nodes,
                 const Bytes& stream) {
-    Bytes file = {'H', 'U', 'F', 'F', static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                  static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+    Bytes file = {'H', 'U', 'F', 'F'};
+    append_u32(file, length);
     file.resize(1028, 0);
     for (const auto& [node, entries] : nodes) {
-        for (std::size_t bit = 0; bit < 2; ++bit) {
-            file[8 + 4 * std::size_t{node} + 2 * bit] = static_cast<std::uint8_t>(entries[bit]);
-            file[9 + 4 * std::size_t{node} + 2 * bit] = static_cast<std::uint8_t>(entries[bit] >> 8);
-        }
+        for (std::size_t bit = 0; bit < 2; ++bit) put_u16(file, 8 + 4 * std::size_t{node} + 2 * bit, entries[bit]);
     }
     file.insert(file.end(), stream.begin(), stream.end());
     return file;

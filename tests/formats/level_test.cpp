@@ -16,10 +16,7 @@ constexpr std::uint16_t kTag = kLevelRlewTag;
 
 Bytes bytes_of(const Words& words) {
     Bytes bytes;
-    for (const std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
+    append_words(bytes, words);
     return bytes;
 }
 
@@ -145,7 +142,7 @@ TEST(LoadLevel, ThreeLayersAndAnOddLayerSize) {
     }
     ASSERT_EQ(data.size(), 84u);
     Words all;
-    for (std::size_t i = 0; i < data.size(); i += 2) all.push_back(static_cast<std::uint16_t>(data[i] | data[i + 1] << 8));
+    for (std::size_t i = 0; i < data.size(); i += 2) all.push_back(read_u16(data, i));
     const Level level = decode_level(enc::write_level_stream(84, all));
     EXPECT_EQ(level.layer_count, 4);
     EXPECT_EQ(level.layer_stride, 6);

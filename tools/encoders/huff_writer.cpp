@@ -85,11 +85,6 @@ Tree build_tree(const Bytes& data) {
     return tree;
 }
 
-void put_u16(Bytes& out, std::size_t offset, std::uint16_t value) {
-    out[offset] = static_cast<std::uint8_t>(value);
-    out[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 } // namespace
 
 Bytes huff_compress(const Bytes& data) {
@@ -102,8 +97,7 @@ Bytes huff_compress(const Bytes& data) {
     out[2] = 'F';
     out[3] = 'F';
     const auto length = static_cast<std::uint32_t>(data.size());
-    put_u16(out, 4, static_cast<std::uint16_t>(length));
-    put_u16(out, 6, static_cast<std::uint16_t>(length >> 16));
+    put_u32(out, 4, length);
     for (std::size_t n = 0; n < kNodeCount; ++n) {
         put_u16(out, 8 + 4 * n, tree.nodes[n][0]);
         put_u16(out, 10 + 4 * n, tree.nodes[n][1]);

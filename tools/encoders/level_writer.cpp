@@ -12,11 +12,6 @@ constexpr std::size_t kLongestRun = 0xFFFF;
 constexpr std::size_t kHeaderWords = 16;
 constexpr std::size_t kLayerBytesWord = 7;
 
-void put_word(Bytes& out, std::uint16_t word) {
-    out.push_back(static_cast<std::uint8_t>(word));
-    out.push_back(static_cast<std::uint8_t>(word >> 8));
-}
-
 } // namespace
 
 Bytes rlew_compress(const std::vector<std::uint16_t>& words, std::uint16_t tag) {
@@ -27,12 +22,12 @@ Bytes rlew_compress(const std::vector<std::uint16_t>& words, std::uint16_t tag) 
         std::size_t run = 1;
         while (i + run < words.size() && words[i + run] == word && run < kLongestRun) ++run;
         if (run >= kShortestRun || word == tag) {
-            put_word(out, tag);
-            put_word(out, static_cast<std::uint16_t>(run));
-            put_word(out, word);
+            append_u16(out, tag);
+            append_u16(out, static_cast<std::uint16_t>(run));
+            append_u16(out, word);
             i += run;
         } else {
-            put_word(out, word);
+            append_u16(out, word);
             ++i;
         }
     }
@@ -41,8 +36,8 @@ Bytes rlew_compress(const std::vector<std::uint16_t>& words, std::uint16_t tag) 
 
 Bytes write_level_stream(std::uint32_t length, const std::vector<std::uint16_t>& words) {
     Bytes out;
-    put_word(out, static_cast<std::uint16_t>(length));
-    put_word(out, static_cast<std::uint16_t>(length >> 16));
+    append_u16(out, static_cast<std::uint16_t>(length));
+    append_u16(out, static_cast<std::uint16_t>(length >> 16));
     const Bytes packed = rlew_compress(words, kLevelRlewTag);
     out.insert(out.end(), packed.begin(), packed.end());
     return out;

@@ -16,11 +16,6 @@ constexpr int kChainDepth = 48;
 constexpr int kHashBits = 15;
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320;
 
-void put_u16(Bytes& bytes, std::size_t position, std::uint32_t value) {
-    bytes[position] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[position + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
 struct Match {
     int length = 0;
     int distance = 0;
@@ -169,18 +164,18 @@ Bytes wrap_lzexe_stream(const Bytes& stream) {
     const std::size_t block = (kHeaderParagraphs + paragraphs) * 16;
     Bytes file(block + 16, 0);
     std::copy(stream.begin(), stream.end(), file.begin() + kHeaderParagraphs * 16);
-    put_u16(file, block + 8, static_cast<std::uint32_t>(paragraphs));
+    put_u16(file, block + 8, static_cast<std::uint16_t>(paragraphs));
 
     const std::size_t size = file.size();
     file[0] = 'M';
     file[1] = 'Z';
-    put_u16(file, 0x02, static_cast<std::uint32_t>(size % 512));
-    put_u16(file, 0x04, static_cast<std::uint32_t>((size + 511) / 512));
+    put_u16(file, 0x02, static_cast<std::uint16_t>(size % 512));
+    put_u16(file, 0x04, static_cast<std::uint16_t>((size + 511) / 512));
     put_u16(file, 0x08, kHeaderParagraphs);
     put_u16(file, 0x0C, 0xFFFF);
     put_u16(file, 0x10, 0x80);
     put_u16(file, 0x14, 0x0E);
-    put_u16(file, 0x16, static_cast<std::uint32_t>(paragraphs));
+    put_u16(file, 0x16, static_cast<std::uint16_t>(paragraphs));
     put_u16(file, 0x18, 0x1C);
     file[0x1C] = 'L';
     file[0x1D] = 'Z';

@@ -21,11 +21,6 @@ std::uint8_t plane_byte(const std::uint8_t* eight_pixels, int plane) {
     return byte;
 }
 
-void put_u16(Bytes& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
 } // namespace
 
 Bytes encode_plane(const Bytes& pixels, int width, int height, int plane) {
@@ -43,8 +38,8 @@ Bytes write_pic(const Picture& picture) {
     const int width_bytes = picture.width / 8;
     if (width_bytes > 0xFFFF || picture.height > 0xFFFF) throw std::invalid_argument("picture too large");
     Bytes out{'P', 'I', 'C', 0};
-    put_u16(out, width_bytes);
-    put_u16(out, picture.height);
+    append_u16(out, static_cast<std::uint16_t>(width_bytes));
+    append_u16(out, static_cast<std::uint16_t>(picture.height));
     for (int plane = 0; plane < 4; ++plane) {
         const Bytes bits = encode_plane(picture.pixels, picture.width, picture.height, plane);
         out.insert(out.end(), bits.begin(), bits.end());

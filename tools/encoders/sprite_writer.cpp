@@ -30,8 +30,7 @@ Bytes write_sprite_planes(const std::vector<Sprite>& sprites) {
     if (plane_size > 0xFFFF) throw std::invalid_argument("sprites do not fit a 16-bit plane size");
 
     Bytes out(2 + 5 * plane_size, 0);
-    out[0] = static_cast<std::uint8_t>(plane_size);
-    out[1] = static_cast<std::uint8_t>(plane_size >> 8);
+    put_u16(out, 0, static_cast<std::uint16_t>(plane_size));
     std::size_t at = 2; // plane 0 offset of the sprite's next byte
     for (const Sprite& sprite : sprites) {
         for (std::size_t start = 0; start < sprite.pixels.size(); start += 8, ++at) {

@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kTilesPerSheetRow = 16;
 
-void append_words(gw2::Bytes& out, const auto& words) {
-    for (const std::uint16_t word : words) {
-        out.push_back(static_cast<std::uint8_t>(word));
-        out.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-}
-
 bool wants_png(const std::string& path) { return ends_with(path, ".png"); }
 
 } // namespace
@@ -35,9 +28,9 @@ int run_level(const CommandArgs& args, std::ostream& out) {
     const ParsedArgs parsed = parse_args(args, 2);
     const gw2::Level level = gw2::load_level(parsed.positional[0]);
     gw2::Bytes words;
-    append_words(words, level.header);
-    append_words(words, level.layer0);
-    append_words(words, level.layer1);
+    gw2::append_words(words, level.header);
+    gw2::append_words(words, level.layer0);
+    gw2::append_words(words, level.layer1);
     write_file_whole(parsed.positional[1], words);
     out << level.width << ' ' << level.height << ' ' << level.layer_count << ' ' << level.layer_stride << '\n';
     return 0;

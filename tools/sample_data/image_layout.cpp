@@ -15,13 +15,12 @@ void ByteWriter::u8(std::size_t at, std::uint8_t value) {
 
 void ByteWriter::u16(std::size_t at, std::uint16_t value) {
     check(at, 2);
-    bytes_[at] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    gw2::put_u16(bytes_, at, value);
 }
 
 void ByteWriter::u32(std::size_t at, std::uint32_t value) {
-    u16(at, static_cast<std::uint16_t>(value & 0xFFFF));
-    u16(at + 2, static_cast<std::uint16_t>(value >> 16));
+    check(at, 4);
+    gw2::put_u32(bytes_, at, value);
 }
 
 void ByteWriter::bytes(std::size_t at, const gw2::Bytes& values) {
