@@ -11,9 +11,6 @@ namespace gw2 {
 namespace exe {
 namespace {
 
-constexpr std::size_t kSoundTable = 0x257C0;
-constexpr std::size_t kSoundRecordSize = 16;
-constexpr std::size_t kSoundNameLength = 12;
 constexpr std::size_t kMaxSoundValues = 20000;
 constexpr std::uint16_t kSoundEnd = 0xFFFF;
 
@@ -21,8 +18,8 @@ Sound read_sound(const Bytes& image, std::size_t record) {
     if (record + kSoundRecordSize > image.size()) throw Error(kImagePastEnd);
     Sound sound;
     sound.priority = image[record + 2];
-    sound.name = image_text(image, record + 4, kSoundNameLength);
-    std::size_t position = kSoundTable + read_u16(image, record, kImagePastEnd);
+    sound.name = image_text(image, record + kSoundNameOffset, kSoundNameLength);
+    std::size_t position = kSoundTableOffset + read_u16(image, record, kImagePastEnd);
     for (;;) {
         const std::uint16_t value = read_u16(image, position, kImagePastEnd);
         if (value == kSoundEnd) return sound;
@@ -42,15 +39,15 @@ std::string image_text(const Bytes& image, std::size_t offset, std::size_t lengt
 }
 
 std::vector<Sound> read_sounds(const Bytes& image) {
-    const bool signed_table = image.size() >= kSoundTable + 4 && image[kSoundTable] == 'S' &&
-                              image[kSoundTable + 1] == 'N' && image[kSoundTable + 2] == 'D' &&
-                              image[kSoundTable + 3] == 0;
+    const bool signed_table = image.size() >= kSoundTableOffset + 4 && image[kSoundTableOffset] == 'S' &&
+                              image[kSoundTableOffset + 1] == 'N' && image[kSoundTableOffset + 2] == 'D' &&
+                              image[kSoundTableOffset + 3] == 0;
     if (!signed_table) throw Error("sound table not found");
-    if (image.size() < kSoundTable + 8) throw Error(kImagePastEnd);
-    const std::size_t count = read_u16(image, kSoundTable + 6, kImagePastEnd);
+    if (image.size() < kSoundTableOffset + 8) throw Error(kImagePastEnd);
+    const std::size_t count = read_u16(image, kSoundTableOffset + 6, kImagePastEnd);
     std::vector<Sound> sounds(1);
-    sounds.reserve(std::min(count, (image.size() - kSoundTable) / kSoundRecordSize) + 1);
-    for (std::size_t j = 1; j <= count; ++j) sounds.push_back(read_sound(image, kSoundTable + kSoundRecordSize * j));
+    sounds.reserve(std::min(count, (image.size() - kSoundTableOffset) / kSoundRecordSize) + 1);
+    for (std::size_t j = 1; j <= count; ++j) sounds.push_back(read_sound(image, kSoundTableOffset + kSoundRecordSize * j));
     return sounds;
 }
 
@@ -87,7 +84,7 @@ std::string ds_string(const Bytes& image, std::uint16_t offset) {
 }
 
 std::uint16_t ds_word(const Bytes& image, std::uint16_t offset) {
-    return read_u16(image, kDataSegmentOffset + offset, exe::kImagePastEnd);
+    return read_u16(image, kDataSegmentOffset + offset, kImagePastEnd);
 }
 
 } // namespace gw2

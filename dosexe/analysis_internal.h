@@ -15,9 +15,6 @@ ExeData analyse_image(Bytes image);
 
 namespace exe {
 
-// What a read of the load image past its end throws as Error.
-inline constexpr const char* kImagePastEnd = "read past end of executable image";
-
 // ASCII up to the first zero byte, at most `length` characters.
 std::string image_text(const Bytes& image, std::size_t offset, std::size_t length);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "formats/load_image_layout.h"
 
 namespace gw2 {
 
@@ -44,10 +45,6 @@ struct ExeData {
 
     bool operator==(const ExeData&) const = default;
 };
-
-inline constexpr std::size_t kSupportedImageSize = 215360;
-inline constexpr std::uint32_t kSupportedImageCrc = 0xE7C07BB3;
-inline constexpr std::size_t kDataSegmentOffset = 0x27130;
 
 // Reads VELT.EXE (unpacked first when it starts with "MZ") or VELTDATA.BIN, checks the
 // release, installs the game tables and decodes graphics, font and sounds.

@@ -7,14 +7,6 @@
 namespace gw2::exe {
 namespace {
 
-constexpr std::size_t kGraphicsHeader = 0x122B0;
-constexpr std::size_t kPlanes = 0x18900;
-constexpr std::size_t kBitmapRecordSize = 16;
-constexpr std::size_t kBitmapNameLength = 8;
-constexpr std::size_t kFontHeight = 0x106D0;
-constexpr std::size_t kFontOffsets = 0x106D2;
-constexpr std::size_t kFontWidths = 0x108D2;
-
 const char* const kGraphicsPastEnd = "graphics data past end of image";
 
 // The four plane bytes at `position` (plane p at p × P further on) give eight pixels.
@@ -32,11 +24,11 @@ Bitmap read_bitmap(const Bytes& image, const GraphicsHeader& header, std::size_t
     if (record + kBitmapRecordSize > image.size()) throw Error(kImagePastEnd);
     const std::size_t width_bytes = read_u16(image, record, kImagePastEnd);
     const std::size_t height = read_u16(image, record + 2, kImagePastEnd);
-    const std::uint64_t start = kPlanes + std::uint64_t{header.bitmap_base} + read_u32(image, record + 4, kImagePastEnd);
+    const std::uint64_t start = kGraphicsPlanesOffset + std::uint64_t{header.bitmap_base} + read_u32(image, record + 4, kImagePastEnd);
     Bitmap bitmap;
     bitmap.width = static_cast<std::int32_t>(8 * width_bytes);
     bitmap.height = static_cast<std::int32_t>(height);
-    bitmap.name = image_text(image, record + 8, kBitmapNameLength);
+    bitmap.name = image_text(image, record + kBitmapNameOffset, kBitmapNameLength);
     if (width_bytes == 0 || height == 0) return bitmap;
     require_plane_byte(image, start + 3 * std::uint64_t{header.plane_size} + height * width_bytes - 1);
     bitmap.pixels.resize(8 * width_bytes * height);
@@ -67,22 +59,22 @@ Bytes read_glyph(const Bytes& image, std::size_t start, std::size_t height, std:
 
 GraphicsHeader read_graphics_header(const Bytes& image) {
     GraphicsHeader header;
-    header.plane_size = read_u32(image, kGraphicsHeader, kImagePastEnd);
-    header.table_offset = read_u16(image, kGraphicsHeader + 0x08, kImagePastEnd);
-    header.tile_count = read_u16(image, kGraphicsHeader + 0x10, kImagePastEnd);
-    header.bitmap_count = read_u16(image, kGraphicsHeader + 0x28, kImagePastEnd);
-    header.bitmap_base = read_u32(image, kGraphicsHeader + 0x2A, kImagePastEnd);
+    header.plane_size = read_u32(image, kGraphicsHeaderOffset + kGraphicsPlaneSizeField, kImagePastEnd);
+    header.table_offset = read_u16(image, kGraphicsHeaderOffset + kGraphicsTableOffsetField, kImagePastEnd);
+    header.tile_count = read_u16(image, kGraphicsHeaderOffset + kGraphicsTileCountField, kImagePastEnd);
+    header.bitmap_count = read_u16(image, kGraphicsHeaderOffset + kGraphicsBitmapCountField, kImagePastEnd);
+    header.bitmap_base = read_u32(image, kGraphicsHeaderOffset + kGraphicsBitmapBaseField, kImagePastEnd);
     return header;
 }
 
 Bytes read_tiles8(const Bytes& image, const GraphicsHeader& header) {
     const std::size_t count = header.tile_count;
     if (count == 0) return {};
-    require_plane_byte(image, kPlanes + 3 * std::uint64_t{header.plane_size} + 8 * count - 1);
+    require_plane_byte(image, kGraphicsPlanesOffset + 3 * std::uint64_t{header.plane_size} + 8 * count - 1);
     Bytes tiles(count * 64);
     for (std::size_t g = 0; g < count; ++g) {
         for (std::size_t r = 0; r < 8; ++r)
-            compose_eight(image, kPlanes + 8 * g + r, header.plane_size, &tiles[64 * g + 8 * r]);
+            compose_eight(image, kGraphicsPlanesOffset + 8 * g + r, header.plane_size, &tiles[64 * g + 8 * r]);
     }
     return tiles;
 }
@@ -93,7 +85,7 @@ std::vector<Bitmap> read_bitmaps(const Bytes& image, const GraphicsHeader& heade
     // image holds; a damaged table that does would only be a way to exhaust memory.
     std::uint64_t claimed = 0;
     for (std::size_t i = 0; i < header.bitmap_count; ++i) {
-        const std::size_t record = kGraphicsHeader + header.table_offset + kBitmapRecordSize * i;
+        const std::size_t record = kGraphicsHeaderOffset + header.table_offset + kBitmapRecordSize * i;
         Bitmap bitmap = read_bitmap(image, header, record);
         claimed += bitmap.pixels.size() / 8;
         if (claimed > image.size()) throw Error(kGraphicsPastEnd);
@@ -103,9 +95,9 @@ std::vector<Bitmap> read_bitmaps(const Bytes& image, const GraphicsHeader& heade
 }
 
 Font read_font(const Bytes& image) {
-    if (image.size() < kFontOffsets) throw Error(kImagePastEnd);
+    if (image.size() < kFontGlyphOffsets) throw Error(kImagePastEnd);
     Font font;
-    const std::size_t height = read_u16(image, kFontHeight, kImagePastEnd);
+    const std::size_t height = read_u16(image, kFontOffset, kImagePastEnd);
     font.height = static_cast<std::int32_t>(height);
     // Same guard as for the bitmaps, in glyph bytes; the real font is a few kilobytes.
     std::uint64_t claimed = 0;
@@ -115,7 +107,7 @@ Font read_font(const Bytes& image) {
         if (width == 0) continue;
         const std::size_t bytes_per_row = (width + 7u) / 8u;
         // The block at the glyph offset itself is not the glyph: the rows start one block later.
-        const std::size_t start = kFontHeight + read_u16(image, kFontOffsets + 2 * c, kImagePastEnd) + height * bytes_per_row;
+        const std::size_t start = kFontOffset + read_u16(image, kFontGlyphOffsets + 2 * c, kImagePastEnd) + height * bytes_per_row;
         claimed += height * bytes_per_row;
         if (claimed > image.size()) throw std::out_of_range("font data past end of image");
         font.glyphs[c] = read_glyph(image, start, height, width);

@@ -1,6 +1,7 @@
 #include "dosexe/lzexe.h"
 
 #include "formats/error.h"
+#include "formats/load_image_layout.h"
 
 namespace gw2 {
 namespace {
@@ -61,7 +62,7 @@ Bytes lzexe_unpack(const Bytes& file) {
     const std::size_t hdr = read_u16(file, 0x08);
     const std::size_t cs = read_u16(file, 0x16);
     const std::size_t block = (hdr + cs) * 16;
-    if (file.size() < block + 10) throw Error("read past end of executable image");
+    if (file.size() < block + 10) throw Error(kImagePastEnd);
     const std::size_t comp = read_u16(file, block + 8);
     // Unsigned on purpose: a compressed size beyond the code segment lands far past the
     // end of the file and the first control word runs off it.

@@ -8,17 +8,7 @@
 namespace gw2 {
 namespace {
 
-constexpr std::size_t kSpriteTableOffset = 0x12580;
-constexpr std::size_t kSpriteRecordSize = 128;
-constexpr std::size_t kSpriteNameOffset = 16;
-constexpr std::size_t kSpriteNameLength = 12;
-constexpr std::size_t kDataSegment = 0x27130;
-constexpr int kStateCount = 138;
-constexpr int kStateSize = 20;
 constexpr int kLastTile = 857;
-constexpr std::uint16_t kTilePropertyBlock = 5132;
-constexpr std::uint16_t kTileSolidStarts = 5136; // four words: top, bottom, right, left
-constexpr std::uint16_t kTileSpecialStart = 5146;
 
 const char* const kNotLoaded = "game tables not loaded (VELT.EXE)";
 const char* const kPastEnd = "table read past the end of VELT.EXE";
@@ -109,12 +99,12 @@ int tables_generation() { return g_generation; }
 
 std::uint16_t table_word(std::uint16_t offset) {
     const Bytes& image = installed().image;
-    return read_u16(image, kDataSegment + offset, kPastEnd);
+    return read_u16(image, kDataSegmentOffset + offset, kPastEnd);
 }
 
 std::uint8_t table_byte(std::uint16_t offset) {
     const Bytes& image = installed().image;
-    const std::size_t position = kDataSegment + offset;
+    const std::size_t position = kDataSegmentOffset + offset;
     if (position >= image.size()) throw Error(kPastEnd);
     return image[position];
 }

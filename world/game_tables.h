@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "formats/load_image_layout.h"
 
 namespace gw2 {
 
@@ -46,10 +47,6 @@ struct GameTables {
 };
 
 enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
-
-inline constexpr int kSpriteCount = 199;
-inline constexpr std::uint16_t kFirstStateId = 2236;
-inline constexpr std::uint16_t kLastStateId = 4976;
 
 // Replaces the process-wide tables; on a throw the installed ones stay.
 void install_game_tables(const Bytes& image);

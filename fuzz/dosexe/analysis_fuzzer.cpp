@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "dosexe/analysis_internal.h"
+#include "formats/load_image_layout.h"
 #include "tests/dosexe/test_image.h"
 
 namespace {
@@ -17,14 +18,14 @@ struct Region {
 };
 
 constexpr std::array<Region, 8> kRegions = {{
-    {0x122B0, 0x2D0},            // graphics header and bitmap table
-    {0x106D0, 0x400},            // font header, offsets, widths
-    {0x10AD0, 0x100},            // font glyph rows
-    {0x257C0, 0x200},            // sound table
-    {0x12580, 128 * 199},        // sprite table
-    {0x18900, 0x1000},           // graphics planes
-    {0x27130, 0x3300},           // data segment tables
-    {0, 215360},                 // anywhere
+    {gw2::kGraphicsHeaderOffset, 0x2D0},                    // graphics header and bitmap table
+    {gw2::kFontOffset, 0x400},                              // font header, offsets, widths
+    {gw2::kFontOffset + 0x400, 0x100},                      // font glyph rows
+    {gw2::kSoundTableOffset, 0x200},                        // sound table
+    {gw2::kSpriteTableOffset, gw2::kSpriteRecordSize * gw2::kSpriteCount}, // sprite table
+    {gw2::kGraphicsPlanesOffset, 0x1000},                   // graphics planes
+    {gw2::kDataSegmentOffset, 0x3300},                      // data segment tables
+    {0, gw2::kSupportedImageSize},                          // anywhere
 }};
 
 const gw2::Bytes& base_image() {

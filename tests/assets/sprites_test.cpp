@@ -22,8 +22,6 @@ using test::write_bytes;
 
 constexpr std::array<const char*, 5> kFiles = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2",
                                                "S_FRANK.GW2", "S_MASTER.GW2"};
-constexpr std::size_t kSpriteTableOffset = 0x12580;
-constexpr std::size_t kSpriteRecordSize = 128;
 
 struct Size {
     std::uint8_t width_bytes = 0;

@@ -30,7 +30,7 @@ using gw2::test::TempFolder;
 int plane_pixel(const Bytes& image, std::size_t index, int bit) {
     int colour = 0;
     for (std::size_t p = 0; p < 4; ++p)
-        colour |= ((image[test_image::kPlanes + p * test_image::kPlaneSize + index] >> bit) & 1) << p;
+        colour |= ((image[test_image::kGraphicsPlanesOffset + p * test_image::kPlaneSize + index] >> bit) & 1) << p;
     return colour;
 }
 
@@ -49,7 +49,7 @@ TEST(AnalyseExe, PackedAndUnpackedReleaseGiveTheSameData) {
 
 TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
     Bytes marked = test_image::make_image();
-    marked[test_image::kSpriteTable + 128 * 3 + 2] = 99;
+    marked[test_image::kSpriteTableOffset + 128 * 3 + 2] = 99;
     gw2::install_game_tables(marked);
     const int generation = gw2::tables_generation();
 
@@ -84,7 +84,7 @@ TEST(AnalyseImage, TilesAndBitmaps) {
     Bytes image = test_image::make_image();
     const std::size_t plane = test_image::kPlaneSize;
     // Tile 0, row 0: plane 0 gives the leftmost pixel bit 0, plane 3 the rightmost bit 3.
-    for (std::size_t p = 0; p < 4; ++p) image[test_image::kPlanes + p * plane] = p == 0 ? 0x80 : p == 3 ? 0x01 : 0;
+    for (std::size_t p = 0; p < 4; ++p) image[test_image::kGraphicsPlanesOffset + p * plane] = p == 0 ? 0x80 : p == 3 ? 0x01 : 0;
     const gw2::ExeData data = gw2::analyse_image(image);
     ASSERT_EQ(data.tile8_count, 4);
     ASSERT_EQ(data.tiles8.size(), 4u * 64);
@@ -146,14 +146,14 @@ TEST(AnalyseImage, SoundTable) {
     EXPECT_EQ(data.sound_table[3].values, data.sound_table[1].values);
 
     Bytes none = test_image::make_image();
-    put16(none, test_image::kSoundTable + 6, 0);
+    put16(none, test_image::kSoundTableOffset + 6, 0);
     EXPECT_EQ(gw2::analyse_image(none).sound_table.size(), 1u);
 }
 
 Bytes with_long_sound(std::size_t value_count) {
     Bytes image = test_image::make_image();
-    const std::size_t start = test_image::kSoundTable + 0x1000;
-    put16(image, test_image::kSoundTable + 16, 0x1000);
+    const std::size_t start = test_image::kSoundTableOffset + 0x1000;
+    put16(image, test_image::kSoundTableOffset + 16, 0x1000);
     for (std::size_t i = 0; i < value_count; ++i) put16(image, start + 2 * i, static_cast<std::uint32_t>(i % 0xFFFF));
     put16(image, start + 2 * value_count, 0xFFFF);
     return image;
@@ -171,8 +171,8 @@ Bytes cut(Bytes image, std::size_t size) {
 
 TEST(AnalyseImage, Failures) {
     const Bytes image = test_image::make_image();
-    const std::size_t header = test_image::kGraphicsHeader;
-    const std::size_t sounds = test_image::kSoundTable;
+    const std::size_t header = test_image::kGraphicsHeaderOffset;
+    const std::size_t sounds = test_image::kSoundTableOffset;
 
     Bytes tiles_past_end = image;
     gw2::put_u32(tiles_past_end, header, 0x10000);
@@ -228,7 +228,7 @@ TEST(AnalyseImage, FontReadsOutsideTheImage) {
     EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D2)), std::out_of_range); // no widths
     EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D0 + 0x400 + 3 + 2)), std::out_of_range); // 'A' cut
     Bytes tall = image;
-    put16(tall, test_image::kFont, 0xFFFF); // 'W' then reaches past the end
+    put16(tall, test_image::kFontOffset, 0xFFFF); // 'W' then reaches past the end
     EXPECT_THROW(gw2::analyse_image(tall), std::out_of_range);
 }
 

@@ -20,8 +20,8 @@ const gw2::Bytes& image() {
 }
 
 TEST(SampleLoadImage, HasTheSupportedSizeAndChecksumThroughBytesTheProgramNeverReads) {
-    ASSERT_EQ(image().size(), kImageSize);
-    EXPECT_EQ(gw2::crc32(image()), kImageCrc);
+    ASSERT_EQ(image().size(), gw2::kSupportedImageSize);
+    EXPECT_EQ(gw2::crc32(image()), gw2::kSupportedImageCrc);
     // The patch lies in bytes 32 to 127 of a sprite record.
     const std::size_t in_record = (kCrcPatchOffset - kSpriteTableOffset) % kSpriteRecordSize;
     EXPECT_GE(in_record, 32u);

@@ -66,9 +66,9 @@ TEST(GameTables, InstallNeedsTheWholeSpriteTableAndKeepsTheOldTablesOnFailure) {
     const int generation = gw2::tables_generation();
 
     // The last record's offset y ends at byte 31 of record 198.
-    const std::size_t needed = test_image::kSpriteTable + 128 * 198 + 32;
+    const std::size_t needed = test_image::kSpriteTableOffset + 128 * 198 + 32;
     Bytes short_image(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(needed) - 1);
-    short_image[test_image::kSpriteTable + 128 * 7 + 2] = 99;
+    short_image[test_image::kSpriteTableOffset + 128 * 7 + 2] = 99;
     EXPECT_EQ(message_of([&] { gw2::install_game_tables(short_image); }), kPastEnd);
     EXPECT_EQ(gw2::tables_generation(), generation);
     EXPECT_EQ(gw2::sprite_info(7).height, 23);
@@ -85,10 +85,10 @@ TEST(GameTables, InstallNeedsTheWholeSpriteTableAndKeepsTheOldTablesOnFailure) {
 
 TEST(GameTables, OffsetsWrapButReadsDoNot) {
     Bytes image = test_image::make_image();
-    test_image::put16(image, test_image::kDataSegment + 5146, 65000);
-    test_image::put16(image, test_image::kDataSegment + 5136, 61000);
-    image[test_image::kDataSegment + 4696] = 42;
-    image[test_image::kDataSegment + 696] = 1;
+    test_image::put16(image, test_image::kDataSegmentOffset + 5146, 65000);
+    test_image::put16(image, test_image::kDataSegmentOffset + 5136, 61000);
+    image[test_image::kDataSegmentOffset + 4696] = 42;
+    image[test_image::kDataSegmentOffset + 696] = 1;
     image.back() = 0x77;
     image[image.size() - 2] = 0x66;
     gw2::install_game_tables(image);
@@ -96,7 +96,7 @@ TEST(GameTables, OffsetsWrapButReadsDoNot) {
     EXPECT_TRUE(gw2::tile_solid(100, TileSide::top));     // 5132 + 61000 + 100 = 66232, offset 696
     EXPECT_FALSE(gw2::tile_solid(101, TileSide::top));
 
-    const std::uint16_t last = static_cast<std::uint16_t>(image.size() - test_image::kDataSegment - 1);
+    const std::uint16_t last = static_cast<std::uint16_t>(image.size() - test_image::kDataSegmentOffset - 1);
     EXPECT_EQ(last, 55311);
     EXPECT_EQ(gw2::table_byte(last), 0x77);
     EXPECT_EQ(gw2::table_word(55310), 0x7766);
@@ -173,7 +173,7 @@ TEST(GameTables, EachInstallRebuildsTheStateList) {
     EXPECT_EQ(gw2::find_state(2256)->duration, 2);
 
     Bytes changed = image;
-    test_image::put16(changed, test_image::kDataSegment + 2256 + 6, 77);
+    test_image::put16(changed, test_image::kDataSegmentOffset + 2256 + 6, 77);
     gw2::install_game_tables(changed);
     EXPECT_EQ(gw2::find_state(2256)->duration, 77);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/file_io.h"
+#include "formats/load_image_layout.h"
 
 // The sample game's data segment: the texts the program shows and the tables it plays
 // by, each at the offset where the program looks for it.
@@ -15,16 +16,16 @@ namespace ds {
 inline constexpr std::uint16_t kMarkerX = 272;  // 9 words, level n at + 2n
 inline constexpr std::uint16_t kMarkerY = 290;
 inline constexpr std::uint16_t kDoorTiles = 2176;
-inline constexpr std::uint16_t kStates = 2236;
-inline constexpr int kStateCount = 138;
-inline constexpr int kStateSize = 20;
+inline constexpr std::uint16_t kStates = gw2::kFirstStateId;
+inline constexpr int kStateCount = gw2::kStateCount;
+inline constexpr int kStateSize = gw2::kStateSize;
 inline constexpr std::uint16_t kPoints = 4996;
 inline constexpr std::uint16_t kSpread = 5048;
-inline constexpr std::uint16_t kTileProperties = 5132;
+inline constexpr std::uint16_t kTileProperties = gw2::kTilePropertyBlock;
 inline constexpr int kTilePropertyEntries = 858;
 inline constexpr std::uint16_t kFade = 10732;
 inline constexpr std::uint16_t kKeyChars = 11642;
-inline constexpr std::uint16_t kRandom = 12324;
+inline constexpr std::uint16_t kRandom = gw2::kRandomTable;
 } // namespace ds
 
 // A text the program prints, found by its offset. In `text`, '~' stands for the

@@ -43,12 +43,12 @@ void write_font(gw2::Bytes& image) {
     std::size_t next = kFontGlyphsOffset;
     for (int code = 0; code < 256; ++code) {
         const art::Glyph glyph = art::font_glyph(code);
-        out.u8(kFontWidthsOffset + static_cast<std::size_t>(code), static_cast<std::uint8_t>(glyph.width));
+        out.u8(kFontWidths + static_cast<std::size_t>(code), static_cast<std::uint8_t>(glyph.width));
         if (glyph.width == 0) continue;
         // The program reads a glyph one block of rows past its offset, so the offset
         // names the block before the rows.
         const gw2::Bytes rows = glyph_bytes(glyph);
-        out.u16(kFontOffset + 2 + 2 * static_cast<std::size_t>(code),
+        out.u16(gw2::kFontGlyphOffsets + 2 * static_cast<std::size_t>(code),
                 static_cast<std::uint16_t>(next - rows.size() - kFontOffset));
         out.bytes(next, rows);
         next += rows.size();
@@ -73,18 +73,19 @@ void write_graphics(gw2::Bytes& image) {
     if (kGraphicsPlanesOffset + 4 * plane_size > kSoundTableOffset) throw std::logic_error("graphics do not fit");
 
     ByteWriter out(image);
-    out.u32(kGraphicsHeaderOffset, static_cast<std::uint32_t>(plane_size));
-    out.u16(kGraphicsHeaderOffset + 8, static_cast<std::uint16_t>(kBitmapTableOffset - kGraphicsHeaderOffset));
-    out.u16(kGraphicsHeaderOffset + 0x10, static_cast<std::uint16_t>(kTile8Count));
-    out.u16(kGraphicsHeaderOffset + 0x28, static_cast<std::uint16_t>(kBitmapCount));
-    out.u32(kGraphicsHeaderOffset + 0x2A, static_cast<std::uint32_t>(bitmap_base));
+    out.u32(kGraphicsHeaderOffset + gw2::kGraphicsPlaneSizeField, static_cast<std::uint32_t>(plane_size));
+    out.u16(kGraphicsHeaderOffset + gw2::kGraphicsTableOffsetField,
+            static_cast<std::uint16_t>(kBitmapTableOffset - kGraphicsHeaderOffset));
+    out.u16(kGraphicsHeaderOffset + gw2::kGraphicsTileCountField, static_cast<std::uint16_t>(kTile8Count));
+    out.u16(kGraphicsHeaderOffset + gw2::kGraphicsBitmapCountField, static_cast<std::uint16_t>(kBitmapCount));
+    out.u32(kGraphicsHeaderOffset + gw2::kGraphicsBitmapBaseField, static_cast<std::uint32_t>(bitmap_base));
     for (int b = 0; b < kBitmapCount; ++b) {
         const PlanarItem& item = items[static_cast<std::size_t>(kTile8Count + b)];
-        const std::size_t record = kBitmapTableOffset + 16 * static_cast<std::size_t>(b);
+        const std::size_t record = kBitmapTableOffset + gw2::kBitmapRecordSize * static_cast<std::size_t>(b);
         out.u16(record, static_cast<std::uint16_t>(item.image.width / 8));
         out.u16(record + 2, static_cast<std::uint16_t>(item.image.height));
         out.u32(record + 4, static_cast<std::uint32_t>(item.plane_offset - bitmap_base));
-        out.name(record + 8, bitmap_name(b), 8);
+        out.name(record + gw2::kBitmapNameOffset, bitmap_name(b), gw2::kBitmapNameLength);
     }
     for (const PlanarItem& item : items) {
         for (int plane = 0; plane < 4; ++plane) {
@@ -111,7 +112,7 @@ void write_sprite_table(gw2::Bytes& image) {
         out.u16(record + 10, static_cast<std::uint16_t>(has_box ? spec.box_top * 16 : 0));
         out.u16(record + 12, static_cast<std::uint16_t>(has_box ? spec.box_right * 16 + 15 : 0));
         out.u16(record + 14, static_cast<std::uint16_t>(has_box ? spec.box_bottom * 16 + 15 : 0));
-        out.name(record + 16, spec.name, 12);
+        out.name(record + gw2::kSpriteNameOffset, spec.name, gw2::kSpriteNameLength);
         out.u16(record + 28, static_cast<std::uint16_t>(spec.offset_x));
         out.u16(record + 30, static_cast<std::uint16_t>(spec.offset_y));
         plane_offset += size;

@@ -5,22 +5,23 @@
 #include <string_view>
 
 #include "formats/file_io.h"
+#include "formats/load_image_layout.h"
 
 namespace keld::sample {
 
-// Where the game's program finds its data in the load image.
-inline constexpr std::size_t kImageSize = 215360;
-inline constexpr std::uint32_t kImageCrc = 0xE7C07BB3;
-inline constexpr std::size_t kFontOffset = 0x106D0;         // height, then 256 glyph offsets
-inline constexpr std::size_t kFontWidthsOffset = 0x108D2;   // 256 widths
-inline constexpr std::size_t kFontGlyphsOffset = 0x109D2;   // our glyph rows start here
-inline constexpr std::size_t kGraphicsHeaderOffset = 0x122B0;
-inline constexpr std::size_t kBitmapTableOffset = 0x122E0;  // 16 bytes a bitmap
-inline constexpr std::size_t kSpriteTableOffset = 0x12580;  // 128 bytes a sprite
-inline constexpr std::size_t kSpriteRecordSize = 128;
-inline constexpr std::size_t kGraphicsPlanesOffset = 0x18900;
-inline constexpr std::size_t kSoundTableOffset = 0x257C0;
-inline constexpr std::size_t kDataSegmentOffset = 0x27130;
+using gw2::kDataSegmentOffset;
+using gw2::kFontOffset;
+using gw2::kFontWidths;
+using gw2::kGraphicsHeaderOffset;
+using gw2::kGraphicsPlanesOffset;
+using gw2::kSoundTableOffset;
+using gw2::kSpriteRecordSize;
+using gw2::kSpriteTableOffset;
+
+// Where our image puts what the program finds through a table: the glyph rows right
+// after the widths, the bitmap table right after the graphics header.
+inline constexpr std::size_t kFontGlyphsOffset = gw2::kFontWidths + 256;
+inline constexpr std::size_t kBitmapTableOffset = gw2::kGraphicsHeaderOffset + 0x30;
 
 // The program never reads bytes 32 to 127 of a sprite record: the last record's
 // bytes 32 to 35 make the image's checksum come out right.

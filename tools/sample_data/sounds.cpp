@@ -89,10 +89,10 @@ void write_sound_table(gw2::Bytes& image) {
     std::size_t values_at = 16 + 16 * sounds.size();
     for (std::size_t j = 1; j <= sounds.size(); ++j) {
         const SpeakerSound& sound = sounds[j - 1];
-        const std::size_t record = kSoundTableOffset + 16 * j;
+        const std::size_t record = kSoundTableOffset + gw2::kSoundRecordSize * j;
         out.u16(record, static_cast<std::uint16_t>(values_at));
         out.u8(record + 2, sound.priority);
-        out.name(record + 4, sound.name, 12);
+        out.name(record + gw2::kSoundNameOffset, sound.name, gw2::kSoundNameLength);
         for (const std::uint16_t value : sound.values) {
             out.u16(kSoundTableOffset + values_at, value);
             values_at += 2;
