@@ -3,11 +3,12 @@
 #include <png.h>
 
 #include <algorithm>
-#include <array>
 #include <csetjmp>
 #include <new>
 #include <stdexcept>
 #include <vector>
+
+#include "formats/ega_colours.h"
 
 namespace keld::tool {
 
@@ -15,14 +16,6 @@ namespace {
 
 constexpr std::uint8_t kTransparent = 255;
 constexpr int kTileSide = 16;
-
-// The default EGA colours; with the default palette index i shows colour i.
-constexpr std::array<std::array<std::uint8_t, 3>, 16> kEgaColours = {{
-    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
-    {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-    {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
-}};
 
 struct MemoryOutput {
     gw2::Bytes bytes;
@@ -98,8 +91,10 @@ gw2::Bytes encode_png(const gw2::Bytes& indices, int width, int height) {
             std::fill_n(sample, channels, std::uint8_t{0});
             continue;
         }
-        const auto& colour = kEgaColours[indices[i] & 15];
-        std::copy(colour.begin(), colour.end(), sample);
+        const gw2::Rgb colour = gw2::EGA_COLOURS[indices[i] & 15];
+        sample[0] = colour.r;
+        sample[1] = colour.g;
+        sample[2] = colour.b;
         if (alpha) sample[3] = 255;
     }
     std::vector<png_bytep> rows(static_cast<std::size_t>(height));

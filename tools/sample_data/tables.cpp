@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdint>
 
+#include "formats/ega_colours.h"
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_segment.h"
 #include "tools/sample_data/image_layout.h"
@@ -155,22 +156,18 @@ void write_random(ByteWriter& out) {
 std::span<const NamedTable> named_tables() { return kTables; }
 
 std::uint8_t fade_value(int step, int colour) {
-    static constexpr std::array<std::array<int, 3>, 16> kRgb{{{0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
-                                                               {170, 0, 0}, {170, 0, 170}, {170, 85, 0},
-                                                               {170, 170, 170}, {85, 85, 85}, {85, 85, 255},
-                                                               {85, 255, 85}, {85, 255, 255}, {255, 85, 85},
-                                                               {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
     // The darker step shows the standard colour nearest to the dimmed one; a palette
     // register shows colour c (8 to 15) for the value c + 16.
-    const auto& target = kRgb[static_cast<std::size_t>(colour & 15)];
+    const gw2::Rgb target = gw2::EGA_COLOURS[static_cast<std::size_t>(colour & 15)];
+    const auto squared = [step](int wanted, int available) {
+        const int difference = wanted * step / 3 - available;
+        return difference * difference;
+    };
     int best = 0;
     int best_distance = 1 << 30;
     for (int candidate = 0; candidate < 16; ++candidate) {
-        int distance = 0;
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            const int difference = target[channel] * step / 3 - kRgb[static_cast<std::size_t>(candidate)][channel];
-            distance += difference * difference;
-        }
+        const gw2::Rgb shown = gw2::EGA_COLOURS[static_cast<std::size_t>(candidate)];
+        const int distance = squared(target.r, shown.r) + squared(target.g, shown.g) + squared(target.b, shown.b);
         if (distance < best_distance) {
             best = candidate;
             best_distance = distance;
