@@ -72,10 +72,7 @@ std::string crc_of(const Bytes& bytes) {
 
 std::string crc_of(const std::vector<std::uint16_t>& words) {
     Bytes bytes;
-    for (const std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
+    append_words(bytes, words);
     return crc_of(bytes);
 }
 

@@ -14,7 +14,6 @@ constexpr int kShortWindow = 256;
 constexpr int kMaxLength = 256;
 constexpr int kChainDepth = 48;
 constexpr int kHashBits = 15;
-constexpr std::uint32_t kCrcPolynomial = 0xEDB88320;
 
 struct Match {
     int length = 0;
@@ -86,7 +85,7 @@ void emit_match(LzexeStreamWriter& writer, const Match& match) {
 
 // One CRC register step backwards: the register before a bit given the register after.
 std::uint32_t unshift_bit(std::uint32_t after) {
-    return (after & 0x80000000u) != 0 ? ((after ^ kCrcPolynomial) << 1) | 1 : after << 1;
+    return (after & 0x80000000u) != 0 ? ((after ^ kCrc32Polynomial) << 1) | 1 : after << 1;
 }
 
 } // namespace

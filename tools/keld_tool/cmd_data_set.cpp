@@ -15,16 +15,6 @@ namespace keld::tool {
 
 namespace {
 
-std::string words_crc(const std::vector<std::uint16_t>& words) {
-    gw2::Bytes bytes;
-    bytes.reserve(words.size() * 2);
-    for (const std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-    return crc_hex(gw2::crc32(bytes));
-}
-
 void print_picture(std::ostream& out, const char* name, const gw2::Picture& picture) {
     out << "picture " << name << ' ' << picture.width << ' ' << picture.height << ' '
         << crc_hex(gw2::crc32(picture.pixels)) << '\n';
@@ -57,7 +47,8 @@ int run_info(const CommandArgs& args, std::ostream& out) {
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         const gw2::Level& level = data.levels[n];
         out << "level " << n + 1 << ' ' << level.width << ' ' << level.height << ' '
-            << words_crc(level.layer0) << ' ' << words_crc(level.layer1) << '\n';
+            << crc_hex(gw2::crc32_of_words(level.layer0)) << ' ' << crc_hex(gw2::crc32_of_words(level.layer1))
+            << '\n';
     }
     print_picture(out, "title1", data.title1);
     print_picture(out, "title2", data.title2);

@@ -16,16 +16,6 @@ std::string printable_name(const std::string& name) { return name.empty() ? "-" 
 
 std::string crc_of(const gw2::Bytes& bytes) { return crc_hex(gw2::crc32(bytes)); }
 
-std::string crc_of_words(const std::vector<std::uint16_t>& words) {
-    gw2::Bytes bytes;
-    bytes.reserve(2 * words.size());
-    for (const std::uint16_t word : words) {
-        bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-    return crc_of(bytes);
-}
-
 void print_font(const gw2::Font& font, std::ostream& out) {
     const gw2::Bytes widths(font.widths.begin(), font.widths.end());
     gw2::Bytes glyphs;
@@ -66,7 +56,7 @@ int run_exe(const CommandArgs& args, std::ostream& out) {
     for (std::size_t j = 1; j < data.sound_table.size(); ++j) {
         const gw2::Sound& sound = data.sound_table[j];
         text << "sound " << j << ' ' << printable_name(sound.name) << ' ' << int{sound.priority} << ' '
-             << sound.values.size() << ' ' << crc_of_words(sound.values) << '\n';
+             << sound.values.size() << ' ' << crc_hex(gw2::crc32_of_words(sound.values)) << '\n';
     }
     print_sprite_info(text);
     out << text.str();
