@@ -1,36 +1,10 @@
 #include "tests/assets/test_folders.h"
 
-#include <atomic>
-#include <chrono>
-#include <exception>
 #include <fstream>
-#include <random>
-#include <system_error>
 
 #include "tools/sample_data/sample_data.h"
 
 namespace gw2::test {
-
-namespace {
-
-std::string unique_name() {
-    static std::atomic<int> counter{0};
-    std::random_device random;
-    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    return "keld-assets-" + std::to_string(random()) + "-" + std::to_string(now) + "-" +
-           std::to_string(counter++);
-}
-
-} // namespace
-
-TempFolder::TempFolder() : path_(std::filesystem::temp_directory_path() / unique_name()) {
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 const std::string& sample_game_folder() {
     static const TempFolder folder;

@@ -6,27 +6,9 @@
 
 #include "formats/file_io.h"
 #include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 
 namespace gw2::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it
-// when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // The folder as a UTF-8 string without a final separator.
-    std::string utf8() const { return path_to_utf8(path_); }
-    // The folder as a prefix: ends in '/'.
-    std::string prefix() const { return utf8() + "/"; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The sample Game folder, written once per process and shared read-only by the tests.
 const std::string& sample_game_folder();

@@ -11,7 +11,8 @@
 #include "tests/dosexe/test_image.h"
 #include "tools/encoders/lzexe_packer.h"
 #include "world/game_tables.h"
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int plane_pixel(const Bytes& image, std::size_t index, int bit) {
 TEST(AnalyseExe, PackedAndUnpackedReleaseGiveTheSameData) {
     const Bytes image = test_image::make_release_image();
     ASSERT_EQ(gw2::crc32(image), gw2::kSupportedImageCrc);
-    TempFolder folder("analysis");
+    TempFolder folder;
     const gw2::ExeData unpacked = gw2::analyse_exe(folder.write("VELTDATA.BIN", image));
     const int generation = gw2::tables_generation();
     const gw2::ExeData packed = gw2::analyse_exe(folder.write("VELT.EXE", gw2::enc::lzexe_pack(image)));
@@ -58,7 +59,7 @@ TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
     changed[12345] ^= 1;
     Bytes longer = image;
     longer.push_back(0);
-    TempFolder folder("analysis");
+    TempFolder folder;
     const Bytes candidates[] = {Bytes(image.begin(), image.end() - 1), longer, changed};
     for (const Bytes& candidate : candidates) {
         EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELTDATA.BIN", candidate)); }), kUnsupported);
@@ -70,7 +71,7 @@ TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
 }
 
 TEST(AnalyseExe, FileErrors) {
-    TempFolder folder("analysis");
+    TempFolder folder;
     const std::string missing = folder.write("x", {}) + "-missing/VELT.EXE";
     EXPECT_EQ(message_of([&] { gw2::analyse_exe(missing); }), "cannot open " + missing);
     Bytes plain_mz(64, 0);

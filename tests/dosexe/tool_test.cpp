@@ -11,15 +11,8 @@
 #include "tools/encoders/lzexe_packer.h"
 #include "tools/keld_tool/cli.h"
 #include "tools/keld_tool/commands.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/tool_run.h"
-
-#ifdef _WIN32
-#include <process.h>
-#define KELD_GETPID _getpid
-#else
-#include <unistd.h>
-#define KELD_GETPID getpid
-#endif
 
 namespace {
 
@@ -30,24 +23,10 @@ using gw2::test::keld_tool;
 
 class ToolFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("keld-exe-tool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "-" + std::to_string(KELD_GETPID()));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string path(const std::string& name) const { return gw2::path_to_utf8(folder_ / name); }
-    std::string write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream out(folder_ / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path(name);
-    }
+    std::string path(const std::string& name) const { return folder_.file(name); }
+    std::string write(const std::string& name, const Bytes& bytes) const { return folder_.write(name, bytes); }
 
-    std::filesystem::path folder_;
+    gw2::test::TempFolder folder_;
 };
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -68,7 +47,7 @@ TEST_F(ToolFolder, UnpackWritesTheLoadImage) {
     const ToolRun broken = keld_tool({"unpack", write("PLAIN.EXE", Bytes(40, 'M')), path("OUT.BIN")});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err, "not an LZEXE 0.91 executable\n");
-    EXPECT_FALSE(std::filesystem::exists(folder_ / "OUT.BIN"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "OUT.BIN"));
     EXPECT_EQ(keld_tool({"unpack", packed}).status, 2);
 }
 

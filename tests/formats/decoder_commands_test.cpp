@@ -4,7 +4,8 @@
 
 #include <sstream>
 
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/level_writer.h"
 #include "tools/encoders/picture_writer.h"
@@ -36,7 +37,7 @@ Bytes rgba_at(const Bytes& rgba, int width, int x, int y) {
 }
 
 TEST(DecoderCommands, HuffWritesTheExpandedBytes) {
-    test::TempFolder folder("tool-huff");
+    test::TempFolder folder;
     const Bytes data = {1, 2, 3, 3, 3, 200};
     const std::string in = folder.write("S_VELT.GW2", enc::huff_compress(data));
     const ToolRun run = keld_tool({"huff", in, folder.file("out.bin")});
@@ -46,7 +47,7 @@ TEST(DecoderCommands, HuffWritesTheExpandedBytes) {
 }
 
 TEST(DecoderCommands, LevelPrintsItsShapeAndWritesHeaderAndTwoLayers) {
-    test::TempFolder folder("tool-level");
+    test::TempFolder folder;
     Level level;
     level.width = 3;
     level.height = 1;
@@ -65,7 +66,7 @@ TEST(DecoderCommands, LevelPrintsItsShapeAndWritesHeaderAndTwoLayers) {
 }
 
 TEST(DecoderCommands, PictureAsIndicesOrPng) {
-    test::TempFolder folder("tool-picture");
+    test::TempFolder folder;
     Picture picture{8, 2, Bytes(16, 0)};
     for (std::uint8_t i = 0; i < 16; ++i) picture.pixels[i] = i;
     const std::string in = folder.write("TITLE1.GW2", enc::write_pic_compressed(picture));
@@ -90,7 +91,7 @@ TEST(DecoderCommands, PictureAsIndicesOrPng) {
 }
 
 TEST(DecoderCommands, TilesAsIndicesOrASheetSixteenTilesWide) {
-    test::TempFolder folder("tool-tiles");
+    test::TempFolder folder;
     TileSet tiles{17, Bytes(17 * 256, 0)};
     std::fill_n(tiles.pixels.begin() + 16 * 256, 256, 12); // tile 16 starts the second row
     const std::string in = folder.write("EGATILES.GW2", enc::write_tiles(tiles));
@@ -113,7 +114,7 @@ TEST(DecoderCommands, TilesAsIndicesOrASheetSixteenTilesWide) {
 }
 
 TEST(DecoderCommands, FailuresPrintTheMessageAndLeaveNoOutput) {
-    test::TempFolder folder("tool-fail");
+    test::TempFolder folder;
     const std::string bad = folder.write("bad.GW2", Bytes(129, 0));
     const std::string empty_picture = folder.write("empty.GW2", enc::write_pic(Picture{0, 4, {}}));
     struct Case {

@@ -6,7 +6,8 @@
 
 #include "formats/error.h"
 #include "formats/file_io.h"
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 
 namespace gw2 {
 namespace {
@@ -15,21 +16,13 @@ using test::message_of;
 
 class FileIoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("keld-file-io-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& contents) {
-        const std::filesystem::path path = folder_ / utf8_to_path(name);
+        const std::filesystem::path path = folder_.path() / utf8_to_path(name);
         std::ofstream(path, std::ios::binary) << contents;
         return path_to_utf8(path);
     }
 
-    std::filesystem::path folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(FileIoTest, ReadsWholeFilesIncludingEmptyOnesAndNonAsciiNames) {
@@ -42,7 +35,7 @@ TEST_F(FileIoTest, ReadsWholeFilesIncludingEmptyOnesAndNonAsciiNames) {
 }
 
 TEST_F(FileIoTest, MissingFileNamesThePathExactlyAsPassed) {
-    const std::string path = path_to_utf8(folder_) + "/sub\\dir/NOPE.GW2";
+    const std::string path = folder_.utf8() + "/sub\\dir/NOPE.GW2";
     EXPECT_EQ(message_of([&] { read_whole_file(path); }), "cannot open " + path);
     EXPECT_THROW(read_whole_file(path), Error);
 }

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "formats/huff.h"
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
 #include "tools/encoders/huff_writer.h"
 
 namespace gw2 {

@@ -3,7 +3,8 @@
 #include <random>
 
 #include "formats/level.h"
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 #include "tools/encoders/level_writer.h"
 
 namespace gw2 {
@@ -200,7 +201,7 @@ TEST(LoadLevel, ManyLayersBeyondTheFirstTwoAreCheckedButNotKept) {
 }
 
 TEST(LoadLevel, ReadsAFileByPath) {
-    test::TempFolder folder("level");
+    test::TempFolder folder;
     Level level;
     level.width = 2;
     level.height = 1;

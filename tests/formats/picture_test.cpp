@@ -3,7 +3,8 @@
 #include <random>
 
 #include "formats/picture.h"
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/picture_writer.h"
 
@@ -82,7 +83,7 @@ TEST(LoadPicture, FailureMessages) {
 }
 
 TEST(LoadPicture, ReadsAFileByPath) {
-    test::TempFolder folder("picture");
+    test::TempFolder folder;
     const Picture picture = random_picture(16, 2, 5);
     EXPECT_EQ(load_picture(folder.write("PROGPIC.GW2", enc::write_pic_compressed(picture))).pixels, picture.pixels);
     const std::string bad = folder.write("TITLE2.GW2", Bytes(20, 'x'));
@@ -119,7 +120,7 @@ TEST(LoadTiles, SizeMustBeANonZeroMultipleOf128) {
     for (const std::size_t size : {0u, 127u, 129u, 255u}) {
         EXPECT_EQ(message_of([&] { decode_tiles(Bytes(size, 0)); }), "EGATILES size is not a multiple of 128") << size;
     }
-    test::TempFolder folder("tiles");
+    test::TempFolder folder;
     EXPECT_EQ(load_tiles(folder.write("EGATILES.GW2", Bytes(384, 0))).count, 3);
     const std::string missing = folder.file("NONE.GW2");
     EXPECT_EQ(message_of([&] { load_tiles(missing); }), "cannot open " + missing);

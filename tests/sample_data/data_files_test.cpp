@@ -6,7 +6,7 @@
 #include "assets/game_files.h"
 #include "formats/file_io.h"
 #include "formats/game_data.h"
-#include "tests/sample_data/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_files.h"
 #include "tools/sample_data/sample_data.h"
@@ -24,23 +24,23 @@ std::map<std::string, gw2::Bytes> read_folder(const std::string& folder) {
 }
 
 TEST(SampleDataFiles, TwoRunsWriteTheSameEighteenFiles) {
-    testing::TempFolder first;
-    testing::TempFolder second;
-    write_sample_data(first.path());
-    write_sample_data(second.path() + "/nested/folder");
-    const auto a = read_folder(first.path());
+    gw2::test::TempFolder first;
+    gw2::test::TempFolder second;
+    write_sample_data(first.utf8());
+    write_sample_data(second.utf8() + "/nested/folder");
+    const auto a = read_folder(first.utf8());
     EXPECT_EQ(a.size(), 18u);
-    EXPECT_EQ(a, read_folder(second.path() + "/nested/folder"));
+    EXPECT_EQ(a, read_folder(second.utf8() + "/nested/folder"));
 }
 
 TEST(SampleDataFiles, PassTheGameFilesCheckAndLoadAsADataSet) {
-    testing::TempFolder folder;
-    write_sample_data(folder.path());
-    const auto check = gw2::check_game_files(folder.path());
+    gw2::test::TempFolder folder;
+    write_sample_data(folder.utf8());
+    const auto check = gw2::check_game_files(folder.utf8());
     EXPECT_TRUE(check.ok) << check.message;
     EXPECT_EQ(check.message, "Grimwold (Vantorel, version 1.12) found.");
 
-    const gw2::GameData data = gw2::load_game_data(folder.path());
+    const gw2::GameData data = gw2::load_game_data(folder.utf8());
     EXPECT_EQ(data.tiles.count, tile::kCount);
     EXPECT_EQ(data.title1.width, 320);
     EXPECT_EQ(data.title2.height, 200);
@@ -58,9 +58,9 @@ TEST(SampleDataFiles, PassTheGameFilesCheckAndLoadAsADataSet) {
 }
 
 TEST(SampleDataFiles, EveryLevelHasOneStartAWayOutAndDoorsThatLeadToDoors) {
-    testing::TempFolder folder;
-    write_sample_data(folder.path());
-    const gw2::GameData data = gw2::load_game_data(folder.path());
+    gw2::test::TempFolder folder;
+    write_sample_data(folder.utf8());
+    const gw2::GameData data = gw2::load_game_data(folder.utf8());
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         SCOPED_TRACE("level " + std::to_string(n + 1));
         const gw2::Level& level = data.levels[n];
@@ -112,9 +112,9 @@ constexpr SpawnPlace kSpawns[] = {
 };
 
 TEST(SampleDataFiles, ObjectsStartClearOfWallsAndWalkersOnAFloor) {
-    testing::TempFolder folder;
-    write_sample_data(folder.path());
-    const gw2::GameData data = gw2::load_game_data(folder.path());
+    gw2::test::TempFolder folder;
+    write_sample_data(folder.utf8());
+    const gw2::GameData data = gw2::load_game_data(folder.utf8());
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         const gw2::Level& level = data.levels[n];
         auto solid = [&level](int x, int y, gw2::TileSide side) {

@@ -3,7 +3,7 @@
 #include "dosexe/exe_data.h"
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
-#include "tests/sample_data/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/encoders/lzexe_packer.h"
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/image_layout.h"
@@ -37,9 +37,9 @@ TEST(SampleLoadImage, PacksIntoAnExecutableThatUnpacksToTheImageWithMatches) {
 }
 
 TEST(SampleLoadImage, AnalysesAsTheSupportedRelease) {
-    testing::TempFolder folder;
-    write_sample_data(folder.path());
-    const gw2::ExeData data = gw2::analyse_exe(folder.path() + "/VELT.EXE");
+    gw2::test::TempFolder folder;
+    write_sample_data(folder.utf8());
+    const gw2::ExeData data = gw2::analyse_exe(folder.utf8() + "/VELT.EXE");
     EXPECT_EQ(data.image, image());
     EXPECT_EQ(data.tile8_count, kTile8Count);
     ASSERT_EQ(data.bitmaps.size(), static_cast<std::size_t>(kBitmapCount));

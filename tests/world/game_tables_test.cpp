@@ -5,7 +5,8 @@
 #include "formats/error.h"
 #include "tests/dosexe/test_image.h"
 #include "world/game_tables.h"
-#include "tests/support/test_support.h"
+#include "tests/support/message_of.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
