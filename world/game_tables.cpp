@@ -16,8 +16,6 @@ const char* const kPastEnd = "table read past the end of VELT.EXE";
 // Process-wide: installed on the main thread before the game thread starts, then only read.
 std::unique_ptr<GameTables> g_tables;
 int g_generation = 0;
-std::vector<ActorState> g_states;
-int g_states_generation = -1;
 
 std::string record_name(const Bytes& image, std::size_t position) {
     std::string name;
@@ -51,12 +49,16 @@ const GameTables& installed() {
     return *g_tables;
 }
 
-void build_states() {
+// Empty when the image ends before the end of the state table.
+std::vector<ActorState> read_states(const Bytes& image) {
     std::vector<ActorState> states;
+    if (image.size() < kDataSegmentOffset + kLastStateId + kStateSize) return states;
     states.reserve(kStateCount);
     for (int k = 0; k < kStateCount; ++k) {
         const auto id = static_cast<std::uint16_t>(kFirstStateId + kStateSize * k);
-        const auto word = [id](int i) { return table_word(static_cast<std::uint16_t>(id + 2 * i)); };
+        const auto word = [&image, id](int i) {
+            return read_u16(image, kDataSegmentOffset + id + 2 * static_cast<std::size_t>(i), kPastEnd);
+        };
         ActorState state;
         state.id = id;
         state.sprite_left = static_cast<std::int16_t>(word(0));
@@ -71,8 +73,7 @@ void build_states() {
         state.next = word(9);
         states.push_back(state);
     }
-    g_states = std::move(states);
-    g_states_generation = g_generation;
+    return states;
 }
 
 } // namespace
@@ -89,6 +90,7 @@ void install_game_tables(const Bytes& image) {
     }
     // The names are complete, so their addresses no longer move.
     for (std::size_t i = 0; i < kSpriteCount; ++i) tables->sprites[i].name = &tables->sprite_names[i];
+    tables->states = read_states(image);
     g_tables = std::move(tables);
     ++g_generation;
 }
@@ -123,11 +125,10 @@ void set_sprite_file(int index, int file) {
 std::optional<ActorState> find_state(std::uint16_t id) {
     const auto relative = static_cast<std::uint16_t>(id - kFirstStateId);
     if (relative >= kStateCount * kStateSize || relative % kStateSize != 0) return std::nullopt;
-    if (g_states_generation != g_generation || g_states.empty()) build_states();
-    return g_states[relative / kStateSize];
+    const GameTables& tables = installed();
+    if (tables.states.empty()) throw Error(kPastEnd);
+    return tables.states[relative / kStateSize];
 }
-
-std::optional<ActorState> state_or_removal(std::uint16_t id) { return find_state(id); }
 
 bool tile_solid(int tile, TileSide side) {
     if (tile < 0 || tile > kLastTile) return false;

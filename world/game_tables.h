@@ -44,11 +44,14 @@ struct GameTables {
     Bytes image;
     std::vector<std::string> sprite_names;
     std::vector<SpriteInfo> sprites;
+    std::vector<ActorState> states; // by (id - kFirstStateId) / kStateSize; empty when the image ends first
 };
 
 enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
 
-// Replaces the process-wide tables; on a throw the installed ones stay.
+// Replaces the process-wide tables, built whole from `image`; on a throw the installed
+// ones stay. Installs happen before the game thread starts; afterwards nothing in the
+// tables changes until the next install, so any thread may read them without a lock.
 void install_game_tables(const Bytes& image);
 bool game_tables_loaded();
 int tables_generation();
@@ -62,14 +65,11 @@ std::uint8_t table_byte(std::uint16_t offset);
 const SpriteInfo& sprite_info(int index);
 void set_sprite_file(int index, int file);
 
-// The state whose data-segment offset is `id`, or none when `id` names no state.
+// The state whose data-segment offset is `id`, or none when `id` names no state. Where an
+// object enters a state by id (a routine's choice or a state's `next`), none means the
+// object is removed: a `next` of 0 and an id that names no state are treated alike, so a
+// damaged table ends the object instead of leaving it without a state.
 std::optional<ActorState> find_state(std::uint16_t id);
-
-// Where an object enters a state by id (a routine's choice or a state's `next`): the
-// state, or none when the object is to be removed. A `next` of 0 and an id that names no
-// state of the table are treated alike, so a damaged table ends the object instead of
-// leaving it without a state.
-std::optional<ActorState> state_or_removal(std::uint16_t id);
 
 // Tile numbers above 857 are neither solid nor special.
 bool tile_solid(int tile, TileSide side);

@@ -155,16 +155,9 @@ TEST(GameTables, FindState) {
     EXPECT_EQ(last->id, 4976);
     EXPECT_EQ(last->next, 0);
 
-    for (int id : {4996, 2246, 0, 2235, 2216, 0xFFFF})
+    // An id that names no state of the table: the object that was to enter it is removed.
+    for (int id : {4996, 2246, 2250, 0, 2235, 2216, 60000, 0xFFFF})
         EXPECT_FALSE(gw2::find_state(static_cast<std::uint16_t>(id)).has_value()) << id;
-}
-
-TEST(GameTables, AnUnknownStateRemovesTheObject) {
-    gw2::install_game_tables(test_image::make_image());
-    EXPECT_TRUE(gw2::state_or_removal(2256).has_value());
-    EXPECT_FALSE(gw2::state_or_removal(0).has_value());
-    EXPECT_FALSE(gw2::state_or_removal(2250).has_value());
-    EXPECT_FALSE(gw2::state_or_removal(60000).has_value());
 }
 
 TEST(GameTables, EachInstallRebuildsTheStateList) {
