@@ -17,6 +17,14 @@ cmake --preset default > /dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default --no-tests=error -j "$jobs"
 
+step "unit tests once more, each program's tests in a shuffled order"
+# CTest gives every test a process of its own; here they share one, in an order that
+# changes from run to run, so that a test leaning on another's leftovers shows.
+for program in build/default/bin/*_tests; do
+  "$program" --gtest_shuffle > build/default/shuffled.log 2>&1 || {
+    cat build/default/shuffled.log; exit 1; }
+done
+
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan > /dev/null
 cmake --build --preset asan -j "$jobs"

@@ -97,6 +97,11 @@ void install_game_tables(const Bytes& image) {
 
 bool game_tables_loaded() { return g_tables != nullptr; }
 
+void uninstall_game_tables() {
+    g_tables.reset();
+    g_generation = 0;
+}
+
 int tables_generation() { return g_generation; }
 
 std::uint16_t table_word(std::uint16_t offset) {

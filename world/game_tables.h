@@ -56,6 +56,10 @@ void install_game_tables(const Bytes& image);
 bool game_tables_loaded();
 int tables_generation();
 
+// Back to the start-up state: no tables, generation 0. For tests of what happens before
+// the first install, whatever ran before them in the same process.
+void uninstall_game_tables();
+
 // `offset` is a data-segment offset; callers add offsets modulo 65536 before calling.
 // Throw Error when no tables are installed or the read leaves the image.
 std::uint16_t table_word(std::uint16_t offset);

@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(SpriteFilesTest, WithoutTablesTheSizeTestComesFirst) {
-    if (game_tables_loaded()) GTEST_SKIP() << "needs a process without game tables";
+    uninstall_game_tables();
     write_expanded(0, Bytes{1, 0, 0, 0, 0, 0, 0, 0}); // S = 1 but one byte too many
     EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix()); }), "unexpected sprite file size: S_VELT");
     write_expanded(0, Bytes{1, 0, 0, 0, 0, 0, 0});

@@ -133,23 +133,28 @@ TEST_F(Sdl2Host, GamepadsAreNamedByInstanceIdEvenWhenSdlSendsAnIndex) {
     };
 
     // Pad A (index 0) goes; pad B then sits at index 0 and pad C arrives at index 1
-    // while its instance id is 2.
-    ASSERT_GE(attach(), 0);
-    ASSERT_GE(attach(), 0);
-    EXPECT_EQ(next_event().gamepad, 0);
-    EXPECT_EQ(next_event().gamepad, 1);
+    // with an instance id of its own. SDL never hands out an instance id twice in a
+    // process, so the ids are asked for rather than assumed.
+    ASSERT_EQ(attach(), 0);
+    ASSERT_EQ(attach(), 1);
+    const SDL_JoystickID pad_a = SDL_JoystickGetDeviceInstanceID(0);
+    const SDL_JoystickID pad_b = SDL_JoystickGetDeviceInstanceID(1);
+    EXPECT_EQ(next_event().gamepad, pad_a);
+    EXPECT_EQ(next_event().gamepad, pad_b);
     ASSERT_EQ(SDL_JoystickDetachVirtual(0), 0);
     const Event removed = next_event();
     EXPECT_EQ(removed.kind, EventKind::gamepad_removed);
-    EXPECT_EQ(removed.gamepad, 0);
-    ASSERT_GE(attach(), 0);
+    EXPECT_EQ(removed.gamepad, pad_a);
+    ASSERT_EQ(attach(), 1);
+    const SDL_JoystickID pad_c = SDL_JoystickGetDeviceInstanceID(1);
+    ASSERT_NE(pad_c, 1); // otherwise an index would pass for the id
     const Event added = next_event();
     EXPECT_EQ(added.kind, EventKind::gamepad_added);
-    EXPECT_EQ(added.gamepad, 2);
+    EXPECT_EQ(added.gamepad, pad_c);
 
     ASSERT_TRUE(platform->open_first_gamepad());
-    EXPECT_EQ(platform->gamepad_id(), 1);
-    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(1);
+    EXPECT_EQ(platform->gamepad_id(), pad_b);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(pad_b);
     ASSERT_NE(joystick, nullptr);
     EXPECT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1), 0) << SDL_GetError();
     EXPECT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1), 0);

@@ -18,8 +18,8 @@ using gw2::test::message_of;
 const char* const kNotLoaded = "game tables not loaded (VELT.EXE)";
 const char* const kPastEnd = "table read past the end of VELT.EXE";
 
-// Runs first in a whole-program run; under CTest every test has a process of its own.
 TEST(GameTables, NothingBeforeTheFirstInstall) {
+    gw2::uninstall_game_tables();
     ASSERT_FALSE(gw2::game_tables_loaded());
     EXPECT_EQ(gw2::tables_generation(), 0);
     EXPECT_EQ(message_of([] { gw2::table_word(0); }), kNotLoaded);
