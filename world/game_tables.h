@@ -50,8 +50,9 @@ struct GameTables {
 enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
 
 // Replaces the process-wide tables, built whole from `image`; on a throw the installed
-// ones stay. Installs happen before the game thread starts; afterwards nothing in the
-// tables changes until the next install, so any thread may read them without a lock.
+// ones stay. Installs, and the sprite loader's set_sprite_file, happen on the main thread
+// before the game thread starts; afterwards nothing in the tables changes until the next
+// install, so any thread may read them without a lock.
 void install_game_tables(const Bytes& image);
 bool game_tables_loaded();
 int tables_generation();

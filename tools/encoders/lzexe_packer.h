@@ -38,7 +38,6 @@ public:
 
     // The stream so far with the current control word filled in.
     Bytes finish() const;
-    std::size_t bits_in_current_word() const { return static_cast<std::size_t>(bit_count_); }
 
     void put_bit(int bit);
     void put_byte(std::uint8_t value) { stream_.push_back(value); }

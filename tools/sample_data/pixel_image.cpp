@@ -62,14 +62,6 @@ Image mirrored(const Image& image) {
     return result;
 }
 
-Image flattened(const Image& image, std::uint8_t background) {
-    Image result = image;
-    for (auto& pixel : result.pixels) {
-        if (pixel == kClear) pixel = background;
-    }
-    return result;
-}
-
 gw2::Bytes plane_bytes(const Image& image, int plane) {
     if (image.width % 8 != 0) throw std::invalid_argument("planar image width not a multiple of 8");
     const int row_bytes = image.width / 8;

@@ -34,8 +34,6 @@ Image image_from_grid(std::initializer_list<std::string_view> rows);
 std::uint8_t colour_of_letter(char letter);
 
 Image mirrored(const Image& image);
-// A sprite pixel grid made opaque: transparent pixels become `background`.
-Image flattened(const Image& image, std::uint8_t background);
 
 // Bit plane `plane` of the image (bit p of every pixel; transparent pixels count as
 // colour 0), eight pixels a byte, the leftmost in bit 7. The width must be a multiple of 8.
