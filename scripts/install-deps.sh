@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libgtest-dev googletest libbenchmark-dev
   libsdl2-dev libpng-dev
   g++-mingw-w64-x86-64-posix

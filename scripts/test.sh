@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit tests, the same tests under the
-# address and undefined-behaviour sanitizers, the threading tests under the thread
-# sanitizer, and the Windows cross build of the shared library.
+# Checks the formatting, builds everything and runs every test: the unit tests, the same
+# tests in a shuffled order and under the address and undefined-behaviour sanitizers, the
+# threading tests under the thread sanitizer, and the Windows cross build of the shared
+# library.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,9 @@ step() { printf '\n== %s\n' "$*"; }
 
 step "dependencies"
 bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
+
+step "formatting"
+bash scripts/check-format.sh
 
 step "build and test (default)"
 cmake --preset default > /dev/null
