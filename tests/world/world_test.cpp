@@ -14,7 +14,6 @@ using keld::World;
 
 class WorldTest : public ::testing::Test {
 protected:
-    void SetUp() override { install_inert_tables(); }
 
     void start(std::initializer_list<std::string_view> rows, int number = 1) {
         level = level_of(rows);
@@ -34,6 +33,10 @@ protected:
                                               [kind](const Enemy& e) { return e.kind == kind; }));
     }
 
+    // The hero is made in his standing state, so the tables come before the World.
+    struct Tables {
+        Tables() { install_inert_tables(); }
+    } tables;
     gw2::Level level;
     World world;
     const PlayerInput idle{};
@@ -620,6 +623,54 @@ TEST_F(WorldTest, ABossDeathClearsTheArenaBeforeTheLevelEnds) {
         } else {
             EXPECT_EQ(world.outcome, keld::kLevelDone);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A stone frame 40 × 20 with a wall in column 20 above a shelf in row 12 (columns 0 … 19).
+gw2::Level shooting_range() {
+    std::vector<std::string> rows(20, "#" + std::string(38, '.') + "#");
+    rows.front() = rows.back() = std::string(40, '#');
+    for (int r = 1; r <= 11; ++r) rows[static_cast<std::size_t>(r)][20] = '#';
+    for (int c = 0; c < 20; ++c) rows[12][static_cast<std::size_t>(c)] = '#';
+    const std::vector<std::string_view> views(rows.begin(), rows.end());
+    return keld::sample::build_level({views, 0});
+}
+
+TEST_F(WorldTest, ShotRaysInEveryDirection) {
+    level = shooting_range();
+    world.start_level(level, 1);
+    Enemy& target = world.spawn(4, 15 * 256, 14 * 256, 1, kInert);
+    target.active = target.shootable = true;
+    struct Case {
+        const char* what;
+        int view_x, view_y; // cells
+        std::int32_t x, y, dx, dy;
+        keld::ShotResult expected;
+    };
+    const Case cases[] = {
+        {"right into the wall", 2, 2, 2580, 1320, 256, 0, {-1, 4884 | 15, 1320}},
+        {"left into the frame", 2, 2, 1300, 1320, -256, 0, {-1, 276 & ~15, 1320}},
+        {"down onto the shelf", 2, 2, 2580, 1320, 0, 256, {-1, 2580, 2856 | 15}},
+        {"up into the frame", 2, 2, 2580, 1320, 0, -256, {-1, 2580, 296 & ~15}},
+        {"diagonal meets the shelf's side first", 2, 2, 2580, 1320, 256, 256, {-1, 4116 | 15, 2856}},
+        {"right into the object", 2, 2, 2580, 14 * 256 + 100, 256, 0, {1, 3860, 14 * 256 + 100}},
+        {"right beyond 25 cells", 2, 2, 2580, 14 * 256 + 240, 256, 0, {0, 28 * 256 - 256 + 20, 14 * 256 + 240}},
+        {"left beyond 5 cells", 12, 2, 2580, 1320, -256, 0, {0, 7 * 256 + 20, 1320}},
+        {"down beyond 14 rows", 2, 2, 25 * 256, 1320, 0, 256, {0, 25 * 256, 16 * 256 + 40}},
+        {"up beyond 3 rows", 2, 6, 2580, 1320, 0, -256, {0, 2580, 3 * 256 + 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.player.camera_x = c.view_x * 256;
+        world.player.camera_y = c.view_y * 256;
+        const keld::ShotResult r = world.player.trace_shot(world.map, c.x, c.y, c.dx, c.dy);
+        EXPECT_EQ(r.result, c.expected.result);
+        EXPECT_EQ(r.hit_x, c.expected.hit_x);
+        EXPECT_EQ(r.hit_y, c.expected.hit_y);
     }
 }
 
