@@ -115,13 +115,7 @@ void World::start_level(const gw2::Level& new_level, int number) {
     level = &new_level;
     level_number = number;
     next_serial = 1;
-    map.width = new_level.width;
-    map.height = new_level.height;
-    map.layer_count = new_level.layer_count;
-    map.layer_stride = new_level.layer_stride;
-    map.header = new_level.header;
-    map.layer0 = new_level.layer0;
-    map.layer1 = new_level.layer1;
+    map = new_level;
     touch = {};
     outcome = kPlaying;
     objects.clear();
