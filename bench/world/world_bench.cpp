@@ -39,7 +39,8 @@ void BM_WorldTickBusiestLevel(benchmark::State& state) {
             input = {static_cast<int>((seed >> 16) % 9), (seed & 0x20000) != 0, (seed & 0x100000) != 0};
         }
         for (keld::Enemy& e : world.objects) e.active = e.kind != 0;
-        if (world.outcome != keld::kPlaying && world.outcome != keld::kBossDead) {
+        // A fresh level now and then keeps the crowd from thinning out as monsters die.
+        if ((world.outcome != keld::kPlaying && world.outcome != keld::kBossDead) || ticks % 1000 == 999) {
             state.PauseTiming();
             world.start_level(level, busiest);
             state.ResumeTiming();
