@@ -441,6 +441,22 @@ TEST_F(WorldTest, ObjectsSpawnedDuringATickWaitForTheNext) {
     EXPECT_EQ(count_kind(9), 0);
 }
 
+TEST_F(WorldTest, ObjectsWhoseStatesEndWithoutSuccessorLeaveTheList) {
+    start(kRoom);
+    at_hero(3, 1, kShort);
+    world.spawn(3, 2000, 600, 1, 2246); // names no state
+    const int serial = at_hero(3, 1, kInert).serial;
+    EXPECT_EQ(world.objects[1].kind, 0);
+    world.tick(idle);
+    EXPECT_EQ(world.objects.size(), 2u) << "the object without a state is gone";
+    world.tick(idle);
+    world.tick(idle);
+    ASSERT_EQ(world.objects.size(), 1u) << "the ended state had no successor";
+    EXPECT_EQ(world.find_object(serial, 3), &world.objects[0]);
+    EXPECT_EQ(world.find_object(serial, 4), nullptr);
+    EXPECT_EQ(world.find_object(0, 3), nullptr);
+}
+
 TEST_F(WorldTest, ObjectsWakeInsideTheActivationWindow) {
     std::vector<std::string> rows(30, std::string(60, '.'));
     std::vector<std::string_view> views(rows.begin(), rows.end());
