@@ -1,6 +1,8 @@
 #pragma once
 
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "tests/world/world_fixture.h"
@@ -38,12 +40,12 @@ public:
         for (const std::uint32_t s : heard) n += s == sound ? 1 : 0;
         return n;
     }
-    // The first object of `kind`, or null.
-    Enemy* first(int kind) {
+    // The first object of `kind`; the map must have spawned one.
+    Enemy& first(int kind) {
         for (Enemy& e : world.objects) {
-            if (e.kind == kind) return &e;
+            if (e.kind == kind) return e;
         }
-        return nullptr;
+        throw std::logic_error("no object of kind " + std::to_string(kind));
     }
     Player& hero() { return world.player; }
     const TileMap& map() const { return world.map; }
