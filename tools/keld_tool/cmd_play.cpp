@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 #include <ostream>
 
@@ -54,6 +56,8 @@ int run_play(const CommandArgs& args, std::ostream& out) {
     settings.keep_samples = parsed.values.count("--wav") != 0;
     if (parsed.values.count("--frames") != 0) {
         const std::string folder = gw2::with_trailing_separator(parsed.values.at("--frames"));
+        std::error_code ignored; // a folder that cannot be made shows as a frame that cannot be written
+        std::filesystem::create_directories(gw2::utf8_to_path(parsed.values.at("--frames")), ignored);
         settings.frame_every = every;
         settings.on_frame = [folder](int ticks_run, const Machine& machine) {
             write_file_whole(folder + frame_name(ticks_run),
