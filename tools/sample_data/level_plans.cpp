@@ -11,7 +11,7 @@ namespace {
 // One character a cell; the legend is in levels.cpp. Every level is walled in by two
 // cells of stone, which the view never shows on the left and top.
 
-// The Gate: the edge of the caves
+// The Gate: the edge of the caves, and a low tunnel with a flipper in it
 constexpr std::array<std::string_view, 20> kLevel1{
     "################################################################",
     "################################################################",
@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 20> kLevel1{
     "##.................!!!........................!!..............##",
     "##................<--->......................<-->.............##",
     "##.................................................2..........##",
-    "##...........!!............$....<-->.............BBBBBB.......##",
+    "##...........!!............$...########..........BBBBBB.......##",
     "##..........<-->..........mmmm..........S|.......BBBBBB.......##",
     "##..P.....................####..........||..###..BBBBBB...E|..##",
     "##..................1.....####......3...||..###^^BBBBBB...||..##",

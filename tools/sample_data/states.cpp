@@ -61,8 +61,9 @@ struct Table {
 // Durations in ticks, steps in world units (16 a pixel) per state end.
 void hero(Table& t) {
     t.pair(2236, spr::kHeroStand, 1, 20, 0, 0, kGroundControl, kHeroOnGround, 2236);
-    t.pair(2256, spr::kHeroWalkA, 1, 4, 64, 0, kGroundControl, kHeroOnGround, 2276);
-    t.pair(2276, spr::kHeroWalkB, 1, 4, 64, 0, kGroundControl, kHeroOnGround, 2256);
+    // Walking: five pixels a stride of four ticks, a little slower than a leap carries him.
+    t.pair(2256, spr::kHeroWalkA, 1, 4, 80, 0, kGroundControl, kHeroOnGround, 2276);
+    t.pair(2276, spr::kHeroWalkB, 1, 4, 80, 0, kGroundControl, kHeroOnGround, 2256);
     t.one(2416, spr::kHeroBack, 0, 8, 0, 0, kOpenBlock, kHeroStanding, 2456);
     t.one(2436, spr::kHeroBack, 0, 8, 0, 0, kGoThroughDoor, kHeroStanding, 2476);
     t.one(2456, spr::kHeroBack, 0, 16, 0, 0, 0, kHeroStanding, 2236);
