@@ -83,7 +83,8 @@ constexpr std::array<std::string_view, 20> kLevel3{
     "################################################################",
 };
 
-// Warden: the castle hall and its keeper
+// Warden: the castle hall and its keeper. Prizes lie where the hero passes them on
+// the way in: any left in view when a boss falls would hold the level open.
 constexpr std::array<std::string_view, 20> kLevel4{
     "################################################################",
     "################################################################",
@@ -95,12 +96,12 @@ constexpr std::array<std::string_view, 20> kLevel4{
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
-    "##rrrrTrrrcrrrTrrrrrrrTrrrcrrrTrrrrrrrTrrrcrrrHrrrrrrrTrrrrrrr##",
-    "##rrrrrrrrcrrrr$+rrrrrrrrrcrrr!!!rrrrrrrrrcr<---->rrrrrrrrrrrr##",
+    "##rrrrTrrrcrrrTrrrrrrrTrrrcrrrTrrrrrrrTrrrcrrrrrrrrrrrTrrrrrrr##",
+    "##rrrrrrrrcrrrr$+Hrrrrrrrrcrrrrrrrrrrrrrrrcr<---->rrrrrrrrrrrr##",
     "##rrrrrrrrcrrr<--->rrrrrrrcr<--->rrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrS|rrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrPrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrr||rrrrcrrrrrrrrrrrrrrrrrrr##",
-    "##rrrrrrrrcr2rrrrrrr4rrrrrcrrrrrrr9r||rrrrcrrrrrrrrrXrrrrrrrrr##",
+    "##rrrr!!!rcr2rrrrrrr4rrrrrcrrrrrrr9r||rrrrcrrrrrrrrrXrrrrrrrrr##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "################################################################",
@@ -179,7 +180,7 @@ constexpr std::array<std::string_view, 20> kLevel7{
     "################################################################",
 };
 
-// Drake: the arena, the cage above it
+// Drake: the arena, the cage above it; the prizes lie on the hero's way in
 constexpr std::array<std::string_view, 20> kLevel8{
     "################################################################",
     "################################################################",
@@ -193,10 +194,10 @@ constexpr std::array<std::string_view, 20> kLevel8{
     "##rrTrrrrrrrTrrrrrrrTrrrrrrrTrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
-    "##rr<--->rrrrrrrrrrr<--->rrrrrrrrrrrrrrrrrrrrrrrHrrrrrrrrrrrrr##",
+    "##rr<--->rrrrrrrrrrr<--->rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr<--->rrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPrrrrrrrrrrrrrrrrr##",
-    "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr!r!rrrrrrrrrrrrrrrrrrrrrrr##",
+    "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr!r!rHrrrrrrrrrrrrrrrrrrrrr##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "################################################################",
