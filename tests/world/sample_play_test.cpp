@@ -21,6 +21,7 @@
 //   until COND within N [controls] play with the controls until COND holds, at most N ticks
 //   expect COND                   COND must hold now
 //   invincible on|off             the debug switch of the Game
+//   repeat N … end                the lines between, N times
 //
 // Controls: none, up, up-right, right, down-right, down, down-left, left, up-left, jump,
 // fire. Conditions: outcome=V, score=V, score>=V, lives=V, ammo=V, column>=C,
@@ -88,23 +89,50 @@ public:
 
     // Runs the script; returns what went wrong, or nothing.
     std::string run(std::istream& script) {
-        std::string line;
-        int number = 0;
-        while (std::getline(script, line)) {
-            ++number;
-            line = line.substr(0, line.find('#'));
-            std::istringstream words(line);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(script, line);) lines.push_back(line.substr(0, line.find('#')));
+        return run_lines(lines, 0, lines.size());
+    }
+
+private:
+    // Lines [first, last) of the script; `repeat N` … `end` runs the lines between N times.
+    std::string run_lines(const std::vector<std::string>& lines, std::size_t first, std::size_t last) {
+        for (std::size_t at = first; at < last; ++at) {
+            std::istringstream words(lines[at]);
             std::string command;
             if (!(words >> command)) continue;
+            if (command == "repeat") {
+                int times = 0;
+                words >> times;
+                const std::size_t end = matching_end(lines, at, last);
+                if (end == last) return "line " + std::to_string(at + 1) + ": repeat without end";
+                for (int i = 0; i < times; ++i) {
+                    const std::string failure = run_lines(lines, at + 1, end);
+                    if (!failure.empty()) return failure;
+                }
+                at = end;
+                continue;
+            }
             const std::string failure = step(command, words);
-            if (!failure.empty()) return "line " + std::to_string(number) + ": " + failure + "\n" + describe();
+            if (!failure.empty()) return "line " + std::to_string(at + 1) + ": " + failure + "\n" + describe();
             // KELD_PLAY_TRACE=1 shows the course of a script while one writes it.
-            if (std::getenv("KELD_PLAY_TRACE") != nullptr) std::cout << "line " << number << ": " << describe();
+            if (std::getenv("KELD_PLAY_TRACE") != nullptr) std::cout << "line " << at + 1 << ": " << describe();
         }
         return {};
     }
 
-private:
+    static std::size_t matching_end(const std::vector<std::string>& lines, std::size_t repeat, std::size_t last) {
+        int depth = 0;
+        for (std::size_t at = repeat; at < last; ++at) {
+            std::istringstream words(lines[at]);
+            std::string command;
+            words >> command;
+            if (command == "repeat") ++depth;
+            if (command == "end" && --depth == 0) return at;
+        }
+        return last;
+    }
+
     std::string step(const std::string& command, std::istringstream& words) {
         if (command == "level") {
             int n = 0;

@@ -105,10 +105,12 @@ void bosses(Specs& s) {
     pair(s, spr::kWardenHurt, "WARDHURT_L", "WARDHURT_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
     one(s, spr::kOrb, "ORB_1", 16, 16, 2, 2, 13, 13, 0, -384);
     one(s, spr::kOrb + 1, "ORB_2", 16, 16, 2, 2, 13, 13, 0, -384);
-    pair(s, spr::kDrakeA, "DRAKE1_L", "DRAKE1_R", 64, 32, 6, 4, 57, 29);
-    pair(s, spr::kDrakeB, "DRAKE2_L", "DRAKE2_R", 64, 32, 6, 4, 57, 29);
-    pair(s, spr::kDrakeRoar, "DRAKEROAR_L", "DRAKEROAR_R", 64, 32, 6, 4, 57, 29);
-    pair(s, spr::kDrakeDive, "DRAKEDIVE_L", "DRAKEDIVE_R", 64, 32, 6, 4, 57, 29);
+    // Only the drake's body takes a hit, not its wings and tail: a shot from below has
+    // to be aimed.
+    pair(s, spr::kDrakeA, "DRAKE1_L", "DRAKE1_R", 64, 32, 16, 8, 45, 27);
+    pair(s, spr::kDrakeB, "DRAKE2_L", "DRAKE2_R", 64, 32, 16, 8, 45, 27);
+    pair(s, spr::kDrakeRoar, "DRAKEROAR_L", "DRAKEROAR_R", 64, 32, 16, 8, 45, 27);
+    pair(s, spr::kDrakeDive, "DRAKEDIVE_L", "DRAKEDIVE_R", 64, 32, 16, 8, 45, 27);
     pair(s, spr::kBatA, "BAT1_L", "BAT1_R", 16, 16, 1, 3, 14, 12);
     pair(s, spr::kBatB, "BAT2_L", "BAT2_R", 16, 16, 1, 3, 14, 12);
     one(s, spr::kEmber, "EMBER_1", 8, 8, 1, 1, 6, 6);
@@ -125,7 +127,7 @@ void extras(Specs& s) {
     pair(s, spr::kCrawlerHit, "CRAWLHIT_L", "CRAWLHIT_R", 24, 16, 2, 1, 21, 15, 0, kCrawlerDrop);
     pair(s, spr::kHopperLand, "HOPLAND_L", "HOPLAND_R", 24, 24, 3, 8, 20, 23, 0, -128);
     pair(s, spr::kWardenWalk2, "WARDWALK2_L", "WARDWALK2_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
-    pair(s, spr::kDrakeC, "DRAKE3_L", "DRAKE3_R", 64, 32, 6, 4, 57, 29);
+    pair(s, spr::kDrakeC, "DRAKE3_L", "DRAKE3_R", 64, 32, 16, 8, 45, 27);
     pair(s, spr::kBatDive, "BATDIVE_L", "BATDIVE_R", 16, 16, 1, 3, 14, 12);
     pair(s, spr::kFlipperTurn, "FLIPTURN_L", "FLIPTURN_R", 16, 16, 1, 8, 14, 15, 0, -128);
     pair(s, spr::kHeroLand, "HERO_LAND_L", "HERO_LAND_R", 24, 24, 6, 4, 17, 23);

@@ -174,8 +174,10 @@ void bosses(Table& t) {
     t.pair(4516, spr::kDrakeB, 1, 8, 0, 0, kBoss, kFlashAndLeave, 4496);
     t.pair(4536, spr::kDrakeRoar, 0, 20, 0, 0, 0, kFlashAndLeave, 4496);
     t.pair(4556, spr::kDrakeDive, 1, 200, 0, 0, kVolley, kFlashAndLeave, 4496);
-    t.pair(4596, spr::kBatA, 1, 6, 0, 0, kMinionChase, kClipFlashLeave, 4616);
-    t.pair(4616, spr::kBatB, 1, 6, 0, 0, kMinionChase, kClipFlashLeave, 4596);
+    // Bats close in on the hero: a wing beat carries them three pixels on top of their
+    // slow chase.
+    t.pair(4596, spr::kBatA, 1, 6, 48, 0, kMinionChase, kClipFlashLeave, 4616);
+    t.pair(4616, spr::kBatB, 1, 6, 48, 0, kMinionChase, kClipFlashLeave, 4596);
     t.one(4656, spr::kEmber, 1, 4, 0, 0, kMoveBySpeed, kProjectile, 4676);
     t.one(4676, spr::kEmber + 1, 1, 4, 0, 0, kMoveBySpeed, kProjectile, 4656);
     // The cage above the arena falls when the drake is gone, and the level ends.
