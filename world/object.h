@@ -1,9 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
+#include "formats/level.h"
 #include "world/game_tables.h"
 
 // The machinery every moving thing of the World shares: the table-driven state machine,
@@ -13,16 +12,9 @@
 // give negative cells).
 namespace keld {
 
-// The working copy of a level's map.
-struct TileMap {
-    std::int32_t width = 0;  // cells
-    std::int32_t height = 0; // cells
-    std::int32_t layer_count = 0;
-    std::int32_t layer_stride = 0;
-    std::array<std::uint16_t, 16> header{};
-    std::vector<std::uint16_t> layer0; // tile numbers, row-major
-    std::vector<std::uint16_t> layer1; // info values: object codes, door and block values
-};
+// The working copy of a level's map: the level record itself, whose tile layer the World
+// rewrites when doors and blocks open.
+using TileMap = gw2::Level;
 
 // The controls of one tick.
 struct PlayerInput {

@@ -1,6 +1,5 @@
 #include "world/world.h"
 
-#include <algorithm>
 #include <array>
 
 namespace keld {
@@ -21,6 +20,9 @@ constexpr std::uint32_t kPointsPerLife = 10000;
 constexpr std::uint32_t kExtraLifeSound = 21;
 constexpr std::uint32_t kBlockSound = 12;
 constexpr std::uint16_t kWakeOnTouch = 19691;
+constexpr std::uint16_t kCrawlerBites = 3656;    // the crawler kills only while it bites
+constexpr std::uint16_t kWalkerOnCeiling = 3876; // a code-3 walker with no floor under it
+constexpr std::uint32_t kFirstPickupSound = 16;  // one sound per prize 0 … 4
 constexpr std::uint16_t kWokenMound = 4156;
 constexpr std::uint16_t kCageOpens = 4736;
 constexpr int kDoorTileA = 634; // doors and blocks drawn with these tiles keep their own variant
@@ -115,13 +117,7 @@ void World::start_level(const gw2::Level& new_level, int number) {
     level = &new_level;
     level_number = number;
     next_serial = 1;
-    map.width = new_level.width;
-    map.height = new_level.height;
-    map.layer_count = new_level.layer_count;
-    map.layer_stride = new_level.layer_stride;
-    map.header = new_level.header;
-    map.layer0 = new_level.layer0;
-    map.layer1 = new_level.layer1;
+    map = new_level;
     touch = {};
     outcome = kPlaying;
     objects.clear();
@@ -161,7 +157,7 @@ void World::spawn_level_objects() {
                 // On a floor it walks; under a ceiling it walks upside down.
                 const bool floor = solid_at(map, cx, cy + 1, gw2::TileSide::top);
                 Enemy& e = floor ? spawn(rule->kind, x, y + rule->y_offset, rule->direction, rule->state)
-                                 : spawn(rule->kind, x, y, rule->direction, 3876);
+                                 : spawn(rule->kind, x, y, rule->direction, kWalkerOnCeiling);
                 e.dir_y = floor ? 1 : -1;
                 e.shootable = e.damageable = true;
                 e.hit_points = 1;
@@ -287,7 +283,7 @@ void World::apply_contact(Enemy& e) {
     switch (e.kind) {
     case 2: {
         const bool facing_away = (e.dir_x == 1 && e.x > player.x) || (e.dir_x == -1 && e.x < player.x);
-        if (e.state.id == 3656 && !facing_away) outcome = -3;
+        if (e.state.id == kCrawlerBites && !facing_away) outcome = -3;
         break;
     }
     case 4: outcome = -2; break;
@@ -305,7 +301,7 @@ void World::apply_contact(Enemy& e) {
     case 9: {
         int index = 0;
         if (e.bonus >= 0 && e.bonus <= 4) {
-            queue_sound(static_cast<std::uint32_t>(16 + e.bonus));
+            queue_sound(kFirstPickupSound + static_cast<std::uint32_t>(e.bonus));
             index = e.bonus + 1;
         } else if (e.bonus == 5) {
             lives += 1;

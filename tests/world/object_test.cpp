@@ -185,7 +185,7 @@ gw2::Level clip_level() {
 }
 
 TEST_F(ObjectTest, ClippingAtExactTileEdges) {
-    const TileMap map = map_of(clip_level());
+    const TileMap map = clip_level();
     Probe shape;
     shape.sprite = kBlockSprite;
     shape.put_box(0, 0);
@@ -241,7 +241,7 @@ TEST_F(ObjectTest, ClippingAtExactTileEdges) {
 }
 
 TEST_F(ObjectTest, ProbeFloorOnlyForALandedBox) {
-    const TileMap map = map_of(clip_level());
+    const TileMap map = clip_level();
     struct Case {
         const char* what;
         int left, bottom;

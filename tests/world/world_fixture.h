@@ -122,13 +122,4 @@ public:
     std::int32_t think_move = 0;
 };
 
-inline keld::TileMap map_of(const gw2::Level& level) {
-    keld::TileMap map;
-    map.width = level.width;
-    map.height = level.height;
-    map.layer0 = level.layer0;
-    map.layer1 = level.layer1;
-    return map;
-}
-
 } // namespace world_test
