@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -65,19 +67,22 @@ TEST(SampleLevelPlan, RejectsPlansThatCannotBeBuilt) {
 
 // A rough model of the hero's reach: he stands on a floor two cells clear, walks,
 // jumps up to three cells high and three across (four when not rising), falls any
-// depth, and goes through doors. It ignores the monsters.
+// depth, and goes through doors. It ignores the monsters. The world tests hold the
+// hero's tuned jump to these numbers.
 class Reach {
 public:
     explicit Reach(const gw2::Level& level) : level_(level) {}
 
+    // An exit, the door out, or, where a boss rules the level, a place to fight it from.
     bool finds_a_way_out() {
+        boss_ = find_boss();
         auto [x, y] = cell_of_code(255);
         while (y < level_.height && !can_stand(x, y)) ++y;
         visit(x, y);
         while (!todo_.empty()) {
             const auto [cx, cy] = todo_.back();
             todo_.pop_back();
-            if (near_way_out(cx, cy)) return true;
+            if (near_way_out(cx, cy) || within_range_of_boss(cx, cy)) return true;
             for (int dx = -4; dx <= 4; ++dx) {
                 for (int dy = -3; dy <= 12; ++dy) {
                     if (dy < 0 && (dx < -3 || dx > 3)) continue;
@@ -138,11 +143,26 @@ private:
             }
         }
     }
+    // A boss (level codes 11 and 12) is beaten from where the gun reaches it: level with
+    // it or below, up to twelve cells off either way.
+    std::optional<std::pair<int, int>> find_boss() const {
+        for (const std::uint16_t code : {std::uint16_t{11}, std::uint16_t{12}}) {
+            const auto at = cell_of_code(code);
+            if (info_at(level_, at.first, at.second) == code) return at;
+        }
+        return std::nullopt;
+    }
+    bool within_range_of_boss(int x, int y) const {
+        if (!boss_) return false;
+        const auto [bx, by] = *boss_;
+        return std::abs(x - bx) <= 12 && y >= by && y - by <= 12;
+    }
     void visit(int x, int y) {
         if (seen_.insert({x, y}).second) todo_.push_back({x, y});
     }
 
     const gw2::Level& level_;
+    std::optional<std::pair<int, int>> boss_;
     std::set<std::pair<int, int>> seen_;
     std::vector<std::pair<int, int>> todo_;
 };
@@ -158,15 +178,22 @@ TEST(SampleLevelPlan, ReachModelStopsAtAHighWallAndCrossesALowOne) {
     EXPECT_TRUE(Reach(build_level({kLowWall, 0})).finds_a_way_out());
 }
 
-TEST(SampleLevelPlan, EveryLevelWithoutABossCanBeLeftByTheHero) {
+TEST(SampleLevelPlan, EveryLevelCanBeFinishedByTheHero) {
     const auto levels = make_levels();
     for (std::size_t n = 0; n < levels.size(); ++n) {
-        const auto& layer = levels[n].layer1;
-        const bool boss = std::find(layer.begin(), layer.end(), 11) != layer.end() ||
-                          std::find(layer.begin(), layer.end(), 12) != layer.end();
-        if (boss) continue; // a boss's fall ends its level
         EXPECT_TRUE(Reach(levels[n]).finds_a_way_out()) << "level " << n + 1;
     }
+}
+
+TEST(SampleLevelPlan, ReachModelNeedsTheBossWithinRangeOfTheGun) {
+    static constexpr std::array<std::string_view, 8> kWalledOff{
+        "######################", "#.....#..............#", "#.....#..............#", "#.P...#..............#",
+        "#.....#.............X#", "#.....#..............#", "######################", "######################"};
+    EXPECT_FALSE(Reach(build_level({kWalledOff, 0})).finds_a_way_out());
+    static constexpr std::array<std::string_view, 8> kOpenHall{
+        "######################", "#.....#..............#", "#.....#..............#", "#.P...#..............#",
+        "#....................#", "#...................X#", "######################", "######################"};
+    EXPECT_TRUE(Reach(build_level({kOpenHall, 0})).finds_a_way_out());
 }
 
 TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {

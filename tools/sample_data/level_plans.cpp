@@ -11,7 +11,7 @@ namespace {
 // One character a cell; the legend is in levels.cpp. Every level is walled in by two
 // cells of stone, which the view never shows on the left and top.
 
-// The Gate: the edge of the caves
+// The Gate: the edge of the caves, and a low tunnel with a flipper in it
 constexpr std::array<std::string_view, 20> kLevel1{
     "################################################################",
     "################################################################",
@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 20> kLevel1{
     "##.................!!!........................!!..............##",
     "##................<--->......................<-->.............##",
     "##.................................................2..........##",
-    "##...........!!............$....<-->.............BBBBBB.......##",
+    "##...........!!............$...########..........BBBBBB.......##",
     "##..........<-->..........mmmm..........S|.......BBBBBB.......##",
     "##..P.....................####..........||..###..BBBBBB...E|..##",
     "##..................1.....####......3...||..###^^BBBBBB...||..##",
@@ -83,7 +83,8 @@ constexpr std::array<std::string_view, 20> kLevel3{
     "################################################################",
 };
 
-// Warden: the castle hall and its keeper
+// Warden: the castle hall and its keeper. Prizes lie where the hero passes them on
+// the way in: any left in view when a boss falls would hold the level open.
 constexpr std::array<std::string_view, 20> kLevel4{
     "################################################################",
     "################################################################",
@@ -95,12 +96,12 @@ constexpr std::array<std::string_view, 20> kLevel4{
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
-    "##rrrrTrrrcrrrTrrrrrrrTrrrcrrrTrrrrrrrTrrrcrrrHrrrrrrrTrrrrrrr##",
-    "##rrrrrrrrcrrrr$+rrrrrrrrrcrrr!!!rrrrrrrrrcr<---->rrrrrrrrrrrr##",
+    "##rrrrTrrrcrrrTrrrrrrrTrrrcrrrTrrrrrrrTrrrcrrrrrrrrrrrTrrrrrrr##",
+    "##rrrrrrrrcrrrr$+Hrrrrrrrrcrrrrrrrrrrrrrrrcr<---->rrrrrrrrrrrr##",
     "##rrrrrrrrcrrr<--->rrrrrrrcr<--->rrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrS|rrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrPrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrr||rrrrcrrrrrrrrrrrrrrrrrrr##",
-    "##rrrrrrrrcr2rrrrrrr4rrrrrcrrrrrrr9r||rrrrcrrrrrrrrrXrrrrrrrrr##",
+    "##rrrr!!!rcr2rrrrrrr4rrrrrcrrrrrrr9r||rrrrcrrrrrrrrrXrrrrrrrrr##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "################################################################",
@@ -179,7 +180,7 @@ constexpr std::array<std::string_view, 20> kLevel7{
     "################################################################",
 };
 
-// Drake: the arena, the cage above it
+// Drake: the arena, the cage above it; the prizes lie on the hero's way in
 constexpr std::array<std::string_view, 20> kLevel8{
     "################################################################",
     "################################################################",
@@ -193,10 +194,10 @@ constexpr std::array<std::string_view, 20> kLevel8{
     "##rrTrrrrrrrTrrrrrrrTrrrrrrrTrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
-    "##rr<--->rrrrrrrrrrr<--->rrrrrrrrrrrrrrrrrrrrrrrHrrrrrrrrrrrrr##",
+    "##rr<--->rrrrrrrrrrr<--->rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr<--->rrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPrrrrrrrrrrrrrrrrr##",
-    "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr!r!rrrrrrrrrrrrrrrrrrrrrrr##",
+    "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr!r!rHrrrrrrrrrrrrrrrrrrrrr##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "################################################################",
