@@ -12,17 +12,6 @@ constexpr int kScancodeF8 = 65;
 constexpr int kScancodeF9 = 66;
 constexpr int kScancodeF11 = 68;
 
-void toggle_fullscreen(Settings& settings, Platform& platform) {
-    settings.fullscreen = !settings.fullscreen;
-    platform.set_fullscreen(settings.fullscreen);
-}
-
-void toggle_square_pixels(Settings& settings, Platform& platform) {
-    settings.square_pixels = !settings.square_pixels;
-    const PresentationChoice choice = presentation_for(settings.square_pixels);
-    platform.set_presentation(choice.width, choice.height, choice.mode);
-}
-
 // True when the event was one of the program's own keys, which the game never sees.
 // Only the first press counts: holding a hotkey toggles once, and its auto-repeats
 // reach the game like any other key's.
