@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Plays the sample data in the real window on a virtual X display with a small window
+# manager, and works the hotkeys the way a player does: F11 to full screen and back,
+# F9 to square pixels (screenshots before and after, kept in KELD_SCREENSHOTS when it
+# is set), Alt+Enter to full screen again, F8 to soft sound. Then it closes the window
+# and checks that keld.ini holds what the hotkeys set.
+# Usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>.
+# Exits 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+keld=${1:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
+keld_tool=${2:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
+skip() { echo "SKIPPED: $*"; exit 77; }
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+fail() { echo "FAILED: $*"; [ -n "${work:-}" ] && [ -f "$work/keld.log" ] && cat "$work/keld.log"; exit 1; }
+
+for tool in Xvfb xdotool xwininfo xprop jwm wmctrl import convert; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/keld-hotkeys-test.XXXXXX")
+xvfb_pid="" wm_pid="" keld_pid=""
+cleanup() {
+  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
+  fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# Without a window manager X keeps the window's own size in full screen; jwm does what
+# a desktop does and announces itself on the root window once it runs.
+HOME="$work" jwm > "$work/jwm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$keld" "$work/sample" > "$work/keld.log" 2>&1 &
+keld_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
+  [ -n "$window" ] && break
+  alive "$keld_pid" || fail "keld ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Grimwold appeared"
+
+size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+fullscreen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+# Waits until the window has the size and full-screen state, or fails with what it has.
+expect_window() {
+  local want_size=$1 want_full=$2 what=$3
+  for _ in $(seq 50); do
+    local full=0
+    fullscreen && full=1
+    [ "$(size)" = "$want_size" ] && [ "$full" = "$want_full" ] && { echo "$what: $want_size, full screen $full"; return; }
+    sleep 0.1
+  done
+  fail "$what: window is $(size), full screen state '$(xprop -id "$window" _NET_WM_STATE)'"
+}
+press() {
+  xdotool windowactivate --sync "$window" > /dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers "$1"
+  sleep 0.3
+}
+# The largest channel value along one row of the window, 0 when the row is all black.
+row_max() { convert "$1" -crop "960x1+0+$2" +repage -format '%[max]' info:; }
+
+expect_window 960x720 0 "started"
+press F11
+expect_window 1280x1024 1 "F11"
+press F11
+expect_window 960x720 0 "F11 again"
+
+sleep 0.3
+import -window "$window" "$work/four-thirds.png"
+press F9
+sleep 0.3
+import -window "$window" "$work/square.png"
+if [ -n "${KELD_SCREENSHOTS:-}" ]; then
+  mkdir -p "$KELD_SCREENSHOTS" && cp "$work/four-thirds.png" "$work/square.png" "$KELD_SCREENSHOTS/"
+fi
+# 4:3 stretches the 200 rows over the whole 720; square pixels scale them by 3 to 600
+# rows between black bars of 60.
+[ "$(row_max "$work/four-thirds.png" 30)" != 0 ] || fail "4:3: row 30 is black"
+[ "$(row_max "$work/square.png" 30)" = 0 ] || fail "square pixels: row 30 is not black"
+[ "$(row_max "$work/square.png" 690)" = 0 ] || fail "square pixels: row 690 is not black"
+[ "$(row_max "$work/square.png" 360)" != 0 ] || fail "square pixels: the picture is missing"
+echo "F9: black bars of 60 rows above and below the picture"
+
+press alt+Return
+expect_window 1280x1024 1 "Alt+Enter"
+press F8
+
+# Closed the way a player closes it: through the window manager.
+wmctrl -c Grimwold
+for _ in $(seq 100); do
+  alive "$keld_pid" || break
+  sleep 0.1
+done
+alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
+wait "$keld_pid"
+code=$?
+keld_pid=""
+[ "$code" = 0 ] || fail "keld ended with exit code $code"
+
+ini="$XDG_DATA_HOME/KeldPort/KELD/keld.ini"
+[ -f "$ini" ] || fail "no $ini after the run"
+expected=$'fullscreen=1\nsquare_pixels=1\nsoft_sound=1'
+[ "$(cat "$ini")" = "$expected" ] || fail "keld.ini holds: $(cat "$ini")"
+echo "keld.ini after closing: $(tr '\n' ' ' < "$ini")"
