@@ -3,8 +3,8 @@
 # the sample game: the title shows and scrolls, Space starts a game, the introduction shows
 # the level marker and title, the hero walks, and closing the program ends it with exit code
 # 0 and a written keld.ini. The window is compared with frames that keld-tool play makes of
-# the same moments from the same folder. Without a window manager nobody can click the close
-# button, so the test sends SIGTERM, which SDL delivers as the same quit event.
+# the same moments from the same folder; it is closed through a window manager, as a player
+# closes it.
 # Usage: keyboard_play_test.sh <keld> <keld-tool>. Exits 77 (skipped) when a tool is missing.
 set -uo pipefail
 
@@ -14,15 +14,17 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-for tool in Xvfb xdotool import compare convert; do
+for tool in Xvfb xdotool xprop jwm wmctrl import compare convert; do
   command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-keyboard-test.XXXXXX")
 xvfb_pid=""
+wm_pid=""
 keld_pid=""
 cleanup() {
   [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
   # A failed run keeps its screenshots for a person to look at; KELD_KEEP_SHOTS keeps them always.
   if [ "${passed:-0}" = 1 ] && [ -z "${KELD_KEEP_SHOTS:-}" ]; then
@@ -63,6 +65,14 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
+HOME="$work" jwm > "$work/jwm.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/program/keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
@@ -75,6 +85,8 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled Grimwold appeared"
+# Keys go to the window that has the focus, as they do for a player.
+xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
 
 shots=0
 # The window's picture scaled back to the game's 320 × 200 (the window is 3 × 3.6 times it).
@@ -113,23 +125,23 @@ wait_for "$title_scrolled" 15 640 || fail "the title did not scroll to its secon
 echo "title scrolled to its second picture ($shot)"
 
 # Held for a few ticks: the title looks at the key's state, not at a press.
-xdotool keydown --window "$window" space
+xdotool keydown space
 sleep 0.2
-xdotool keyup --window "$window" space
+xdotool keyup space
 wait_for "$intro" 5 640 || fail "no introduction with the level marker and title (last shot $shot)"
 echo "introduction shows ($shot)"
 
 wait_for "$hero_start" 10 20 "$hero_box" || fail "level 1 did not start (last shot $shot)"
 echo "level 1 started ($shot)"
-xdotool keydown --window "$window" Right
+xdotool keydown Right
 sleep 0.8
-xdotool keyup --window "$window" Right
+xdotool keyup Right
 capture || fail "no screenshot"
 moved=$(difference "$hero_start" "$hero_box")
 [[ $moved =~ ^[0-9]+$ ]] && [ "$moved" -gt 60 ] || fail "the hero did not leave his start ($moved pixels changed, $shot)"
 echo "the hero walked ($moved pixels changed where he stood, $shot)"
 
-kill -TERM "$keld_pid"
+wmctrl -c Grimwold
 for _ in $(seq 100); do
   alive "$keld_pid" || break
   sleep 0.1
