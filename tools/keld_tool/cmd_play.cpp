@@ -41,12 +41,14 @@ std::string frame_name(int ticks_run) {
 int run_play(const CommandArgs& args, std::ostream& out) {
     const ParsedArgs parsed = parse_args(args, 1,
                                          {"--ticks", "--seed", "--input", "--frames", "--every", "--wav",
-                                          "--control-panel"},
+                                          "--control-panel", "--level"},
                                          {"--soft"});
     PlaySettings settings;
     settings.ticks = option_number(parsed, "--ticks", settings.ticks, 0);
     settings.seed = option_number(parsed, "--seed", settings.seed, std::numeric_limits<int>::min());
     const int every = option_number(parsed, "--every", 70, 1);
+    settings.start_level = option_number(parsed, "--level", 0, 1);
+    if (settings.start_level > 8) throw UsageError("--level needs a level from 1 to 8");
     if (parsed.values.count("--control-panel") != 0) settings.control_panel_path = parsed.values.at("--control-panel");
     if (parsed.values.count("--input") != 0) {
         const gw2::Bytes script = gw2::read_whole_file(parsed.values.at("--input"));
