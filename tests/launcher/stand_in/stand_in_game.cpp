@@ -11,17 +11,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "tests/launcher/stand_in/escaped_text.h"
 
-std::string to_utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
-}
+namespace {
 
 std::filesystem::path own_path() {
     std::wstring buffer(32768, L'\0');
@@ -39,9 +31,7 @@ std::string settings_text() {
         text = file ? contents.str() : "(no keld.ini)";
     }
     CoTaskMemFree(roaming);
-    std::string escaped;
-    for (char c : text) escaped += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return escaped;
+    return escaped(text);
 }
 
 } // namespace
@@ -53,9 +43,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
 
     std::ofstream record(own_path().parent_path() / "stand-in-run.txt", std::ios::binary);
-    record << "command line: " << to_utf8(GetCommandLineW()) << '\n'
+    record << "command line: " << escaped_utf8(GetCommandLineW()) << '\n'
            << "arguments: " << argc - 1 << '\n'
-           << "working folder: " << to_utf8(folder) << '\n'
+           << "working folder: " << escaped_utf8(folder) << '\n'
            << "keld.ini: " << settings_text() << '\n';
     return record ? 0 : 1;
 }

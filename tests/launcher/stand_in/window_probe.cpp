@@ -7,19 +7,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/launcher/stand_in/escaped_text.h"
 
-std::string to_utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    std::string escaped;
-    for (char c : utf8) escaped += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
-    return escaped;
-}
+namespace {
 
 std::wstring text_of(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -36,7 +26,7 @@ BOOL CALLBACK print_control(HWND control, LPARAM) {
         state = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? "ticked" : "clear";
     }
     std::printf("control %d %s %s %s\n", static_cast<int>(static_cast<short>(GetDlgCtrlID(control))),
-                to_utf8(window_class).c_str(), state.c_str(), to_utf8(text_of(control)).c_str());
+                escaped_utf8(window_class).c_str(), state.c_str(), escaped_utf8(text_of(control)).c_str());
     return TRUE;
 }
 
@@ -54,7 +44,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     RECT client{};
     GetClientRect(window, &client);
-    std::printf("window %s %ldx%ld\n", to_utf8(text_of(window)).c_str(), client.right, client.bottom);
+    std::printf("window %s %ldx%ld\n", escaped_utf8(text_of(window)).c_str(), client.right, client.bottom);
     EnumChildWindows(window, print_control, 0);
     return 0;
 }
