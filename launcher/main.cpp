@@ -48,7 +48,8 @@ constexpr std::array<ControlSpec, 10> kControls = {{
     {L"STATIC", L"Grimwold", 20, 16, 480, 30, 0, kTitleId},
     {L"STATIC", L"Native Windows port. Uses your own copy of the original MS-DOS game.", 20, 48, 480, 20, 0,
      kStaticId},
-    {L"STATIC", L"", 20, 80, 480, 110, 0, kStaticId},
+    // No prefix: an "&" in the Game folder's path is shown, not taken for a mnemonic.
+    {L"STATIC", L"", 20, 80, 480, 110, SS_NOPREFIX, kStaticId},
     {L"BUTTON", L"Fullscreen", 20, 200, 150, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId},
     {L"BUTTON", L"Square pixels (no 4:3)", 180, 200, 180, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId + 1},
     {L"BUTTON", L"Softer sound", 370, 200, 130, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId + 2},

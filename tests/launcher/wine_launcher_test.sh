@@ -120,7 +120,7 @@ found_status='Game files: Grimwold (Vantorel, version 1.12) found.\r\nAssets: no
 ready_status='Game files: extracted.\r\nAssets: ready.\r\n\r\nPress Play.'
 
 echo "-- beside an empty Game folder (at ${SECONDS} s)"
-empty="$work/empty"
+empty="$work/empty & new" # an "&" in the path must show in the status
 mkdir -p "$empty/Game"
 cp "$bin/keld-launcher.exe" "$empty/"
 start_launcher ./keld-launcher.exe "$empty"
