@@ -23,6 +23,10 @@ for exe in keld-launcher keld-stand-in keld-window-probe; do
   [ -f "$bin/$exe.exe" ] || fail "$bin/$exe.exe is missing: build the mingw preset first"
 done
 [ -x "$keld_tool" ] || fail "$keld_tool is missing: build keld-tool first"
+# The manifest is embedded as text: asInvoker, and the themed common controls.
+for text in 'level="asInvoker"' 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'; do
+  grep -qF "$text" "$bin/keld-launcher.exe" || fail "keld-launcher.exe has no manifest with $text"
+done
 
 out=$(mkdir -p "$out" && cd "$out" && pwd)
 bin=$(cd "$bin" && pwd)
