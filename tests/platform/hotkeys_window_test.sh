@@ -11,9 +11,14 @@ set -uo pipefail
 keld=${1:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
 fail() { echo "FAILED: $*"; [ -n "${work:-}" ] && [ -f "$work/keld.log" ] && cat "$work/keld.log"; exit 1; }
-source "$(dirname "$0")/virtual_display.sh"
+skip() { echo "SKIPPED: $*"; exit 77; }
+# A process that has ended but was not yet waited for still answers kill -0.
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+source "$(dirname "$0")/../support/virtual_display.sh"
 
-require_tools Xvfb xdotool xwininfo xprop jwm wmctrl import convert
+for tool in Xvfb xdotool xwininfo xprop jwm wmctrl xwd xwdtopnm pngtopnm pamcut pamsumm pnmtopng; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-hotkeys-test.XXXXXX")
 xvfb_pid="" wm_pid="" keld_pid=""
@@ -28,7 +33,7 @@ trap cleanup EXIT
 "$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
   fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
 
-start_virtual_display
+start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # Without a window manager X keeps the window's own size in full screen; jwm does what
 # a desktop does and announces itself on the root window once it runs.
@@ -73,8 +78,17 @@ press() {
   xdotool key --clearmodifiers "$1"
   sleep 0.3
 }
-# The largest channel value in a band of whole rows of the window, 0 when all black.
-rows_max() { convert "$1" -crop "960x$3+0+$2" +repage -format '%[max]' info:; }
+# A screenshot of the window as a PNG, cut from the whole screen: xwdtopnm misreads the
+# colours of the window's own visual.
+screenshot() {
+  local x y
+  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+  xwd -root -silent | xwdtopnm 2> /dev/null | pamcut -left "$x" -top "$y" -width 960 -height 720 |
+    pnmtopng > "$1"
+}
+# The largest sample in a band of whole rows of the window, 0 when all black.
+rows_max() { pngtopnm "$1" | pamcut -left 0 -top "$2" -width 960 -height "$3" | pamsumm -max -brief; }
 
 expect_window 960x720 0 "started"
 press F11
@@ -83,10 +97,10 @@ press F11
 expect_window 960x720 0 "F11 again"
 
 sleep 0.3
-import -window "$window" "$work/four-thirds.png"
+screenshot "$work/four-thirds.png"
 press F9
 sleep 0.3
-import -window "$window" "$work/square.png"
+screenshot "$work/square.png"
 if [ -n "${KELD_SCREENSHOTS:-}" ]; then
   mkdir -p "$KELD_SCREENSHOTS" && cp "$work/four-thirds.png" "$work/square.png" "$KELD_SCREENSHOTS/"
 fi

@@ -14,10 +14,15 @@ set -uo pipefail
 
 keld=${1:?usage: window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: window_test.sh <path to keld> <path to keld-tool>}
+skip() { echo "SKIPPED: $*"; exit 77; }
+# A process that has ended but was not yet waited for still answers kill -0.
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 fail() { echo "FAILED: $*"; exit 1; }
-source "$(dirname "$0")/virtual_display.sh"
+source "$(dirname "$0")/../support/virtual_display.sh"
 
-require_tools Xvfb xdotool xwininfo
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
 have_xprop=1
 command -v xprop > /dev/null || have_xprop=0
 
@@ -31,7 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_virtual_display
+start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # The program's own folders stay inside the test's folder.
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
