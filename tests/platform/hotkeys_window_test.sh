@@ -10,11 +10,13 @@ set -uo pipefail
 
 keld=${1:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
-skip() { echo "SKIPPED: $*"; exit 77; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 fail() { echo "FAILED: $*"; [ -n "${work:-}" ] && [ -f "$work/keld.log" ] && cat "$work/keld.log"; exit 1; }
+skip() { echo "SKIPPED: $*"; exit 77; }
+# A process that has ended but was not yet waited for still answers kill -0.
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+source "$(dirname "$0")/../support/virtual_display.sh"
 
-for tool in Xvfb xdotool xwininfo xprop jwm wmctrl import convert; do
+for tool in Xvfb xdotool xwininfo xprop jwm wmctrl xwd xwdtopnm pngtopnm pamcut pamsumm pnmtopng; do
   command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 
@@ -31,16 +33,7 @@ trap cleanup EXIT
 "$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
   fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # Without a window manager X keeps the window's own size in full screen; jwm does what
 # a desktop does and announces itself on the root window once it runs.
@@ -85,8 +78,17 @@ press() {
   xdotool key --clearmodifiers "$1"
   sleep 0.3
 }
-# The largest channel value along one row of the window, 0 when the row is all black.
-row_max() { convert "$1" -crop "960x1+0+$2" +repage -format '%[max]' info:; }
+# A screenshot of the window as a PNG, cut from the whole screen: xwdtopnm misreads the
+# colours of the window's own visual.
+screenshot() {
+  local x y
+  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+  xwd -root -silent | xwdtopnm 2> /dev/null | pamcut -left "$x" -top "$y" -width 960 -height 720 |
+    pnmtopng > "$1"
+}
+# The largest sample in a band of whole rows of the window, 0 when all black.
+rows_max() { pngtopnm "$1" | pamcut -left 0 -top "$2" -width 960 -height "$3" | pamsumm -max -brief; }
 
 expect_window 960x720 0 "started"
 press F11
@@ -95,19 +97,19 @@ press F11
 expect_window 960x720 0 "F11 again"
 
 sleep 0.3
-import -window "$window" "$work/four-thirds.png"
+screenshot "$work/four-thirds.png"
 press F9
 sleep 0.3
-import -window "$window" "$work/square.png"
+screenshot "$work/square.png"
 if [ -n "${KELD_SCREENSHOTS:-}" ]; then
   mkdir -p "$KELD_SCREENSHOTS" && cp "$work/four-thirds.png" "$work/square.png" "$KELD_SCREENSHOTS/"
 fi
-# 4:3 stretches the 200 rows over the whole 720; square pixels scale them by 3 to 600
-# rows between black bars of 60.
-[ "$(row_max "$work/four-thirds.png" 30)" != 0 ] || fail "4:3: row 30 is black"
-[ "$(row_max "$work/square.png" 30)" = 0 ] || fail "square pixels: row 30 is not black"
-[ "$(row_max "$work/square.png" 690)" = 0 ] || fail "square pixels: row 690 is not black"
-[ "$(row_max "$work/square.png" 360)" != 0 ] || fail "square pixels: the picture is missing"
+# 4:3 stretches the 200 rows over the whole 720, so the picture reaches into the top or
+# bottom 60 rows; square pixels scale them by 3 to 600 rows between black bars of 60.
+top_and_bottom() { echo "$(rows_max "$1" 0 60) $(rows_max "$1" 660 60)"; }
+[ "$(top_and_bottom "$work/four-thirds.png")" != "0 0" ] || fail "4:3: the picture does not fill the window"
+[ "$(top_and_bottom "$work/square.png")" = "0 0" ] || fail "square pixels: no black bars above and below"
+[ "$(rows_max "$work/square.png" 60 600)" != 0 ] || fail "square pixels: the picture is missing"
 echo "F9: black bars of 60 rows above and below the picture"
 
 press alt+Return
