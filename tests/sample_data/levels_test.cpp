@@ -196,6 +196,31 @@ TEST(SampleLevelPlan, ReachModelNeedsTheBossWithinRangeOfTheGun) {
     EXPECT_TRUE(Reach(build_level({kOpenHall, 0})).finds_a_way_out());
 }
 
+TEST(SampleLevelPlan, TogetherTheLevelsUseEveryObjectDoorBlockAndTileKind) {
+    std::set<std::uint16_t> codes;
+    std::set<TileKind> kinds;
+    bool door_out = false;
+    bool shrine = false;
+    bool linked_door = false;
+    for (const gw2::Level& level : make_levels()) {
+        for (std::size_t cell = 0; cell < level.layer1.size(); ++cell) {
+            const std::uint16_t info = level.layer1[cell];
+            const TileKind kind = tile_specs()[level.layer0[cell]].kind;
+            kinds.insert(kind);
+            if (info != 0 && info < 0x8000) codes.insert(info);
+            door_out = door_out || (kind == TileKind::Block && info == 0x8000);
+            shrine = shrine || (kind == TileKind::Block && info > 0x8000);
+            linked_door = linked_door || (kind == TileKind::Door && info > 0x8000);
+        }
+    }
+    const std::set<std::uint16_t> every_code{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 255};
+    EXPECT_EQ(codes, every_code);
+    EXPECT_TRUE(door_out && shrine && linked_door);
+    for (const TileKind kind : {TileKind::Solid, TileKind::Platform, TileKind::Deadly, TileKind::Exit}) {
+        EXPECT_EQ(kinds.count(kind), 1u) << static_cast<int>(kind);
+    }
+}
+
 TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {
     testing::TempFolder folder;
     std::ostringstream out;
