@@ -54,10 +54,13 @@ public:
     // Game thread: hands frames over until the current sound has ended.
     void wait_sound();
 
-    // Main thread, between ticks: the displayed 320×200 window as colour indices, and as
-    // RGBA rows of 1280 bytes through the palette registers.
+    // Main thread, between ticks: the displayed 320×200 window as colour indices.
     std::vector<std::uint8_t> visible_pixels() const;
-    std::vector<std::uint8_t> to_rgba() const;
+    // Main thread, between ticks: the displayed window through the palette registers as
+    // RGBA rows of 1280 bytes, into a buffer the caller keeps from frame to frame (sized
+    // to kRgbaFrameBytes on the first call, never allocated again).
+    static constexpr std::size_t kRgbaFrameBytes = std::size_t{kScreenWidth} * kScreenHeight * 4;
+    void to_rgba(std::vector<std::uint8_t>& rgba) const;
 
     // Game thread: drawing into the page. Every primitive but clear_screen adds the origin
     // to its coordinates and cuts, pixel by pixel, whatever falls outside the 640 × 240 page.
