@@ -221,6 +221,27 @@ TEST(SampleLevelPlan, TogetherTheLevelsUseEveryObjectDoorBlockAndTileKind) {
     }
 }
 
+// A spider drops on a hero who stands less than six cells below its anchor, and its
+// thread is six cells long: it hangs two to seven cells above the floor under it.
+TEST(SampleLevelPlan, EverySpiderHangsWithinReachOfTheFloorBelow) {
+    const auto levels = make_levels();
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const gw2::Level& level = levels[n];
+        for (int y = 0; y < level.height; ++y) {
+            for (int x = 0; x < level.width; ++x) {
+                if (info_at(level, x, y) != 6) continue;
+                int floor = y + 1;
+                while (floor < level.height && tile_specs()[tile_at(level, x, floor)].kind != TileKind::Solid &&
+                       tile_specs()[tile_at(level, x, floor)].kind != TileKind::Platform) {
+                    ++floor;
+                }
+                EXPECT_GE(floor - y, 2) << "level " << n + 1 << " spider at " << x << "," << y;
+                EXPECT_LE(floor - y, 7) << "level " << n + 1 << " spider at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {
     testing::TempFolder folder;
     std::ostringstream out;
