@@ -106,12 +106,15 @@ private:
         return kind(x, y) != TileKind::Solid && kind(x, y) != TileKind::Deadly && kind(x, y - 1) != TileKind::Solid &&
                (floor == TileKind::Solid || floor == TileKind::Platform);
     }
-    // A jump passes at the height of its higher end, with room for the head.
+    // A jump passes at the height of its higher end, with room for the head. Deadly
+    // cells in that row touch him as he takes off and lands: he clears two, not three.
     bool clear_across(int from_x, int to_x, int y) const {
+        int deadly = 0;
         for (int x = std::min(from_x, to_x); x <= std::max(from_x, to_x); ++x) {
             if (kind(x, y) == TileKind::Solid || kind(x, y - 1) == TileKind::Solid) return false;
+            deadly += kind(x, y) == TileKind::Deadly ? 1 : 0;
         }
-        return true;
+        return deadly <= 2;
     }
     std::pair<int, int> cell_of_code(std::uint16_t code) const {
         for (int y = 0; y < level_.height; ++y) {
@@ -176,6 +179,13 @@ TEST(SampleLevelPlan, ReachModelStopsAtAHighWallAndCrossesALowOne) {
         "##########", "#........#", "#........#", "#P.......#", "#...#..E|#", "#...#..||#", "##########",
         "##########"};
     EXPECT_TRUE(Reach(build_level({kLowWall, 0})).finds_a_way_out());
+    // Spikes in the row he stands in: two are leapt, three are not.
+    static constexpr std::array<std::string_view, 6> kTwoSpikes{
+        "###########", "#.........#", "#.........#", "#P.....E|.#", "#...^^.||.#", "###########"};
+    EXPECT_TRUE(Reach(build_level({kTwoSpikes, 0})).finds_a_way_out());
+    static constexpr std::array<std::string_view, 6> kThreeSpikes{
+        "###########", "#.........#", "#.........#", "#P.....E|.#", "#..^^^.||.#", "###########"};
+    EXPECT_FALSE(Reach(build_level({kThreeSpikes, 0})).finds_a_way_out());
 }
 
 TEST(SampleLevelPlan, EveryLevelCanBeFinishedByTheHero) {
