@@ -106,12 +106,15 @@ private:
         return kind(x, y) != TileKind::Solid && kind(x, y) != TileKind::Deadly && kind(x, y - 1) != TileKind::Solid &&
                (floor == TileKind::Solid || floor == TileKind::Platform);
     }
-    // A jump passes at the height of its higher end, with room for the head.
+    // A jump passes at the height of its higher end, with room for the head. Deadly
+    // cells in that row touch him as he takes off and lands: he clears two, not three.
     bool clear_across(int from_x, int to_x, int y) const {
+        int deadly = 0;
         for (int x = std::min(from_x, to_x); x <= std::max(from_x, to_x); ++x) {
             if (kind(x, y) == TileKind::Solid || kind(x, y - 1) == TileKind::Solid) return false;
+            deadly += kind(x, y) == TileKind::Deadly ? 1 : 0;
         }
-        return true;
+        return deadly <= 2;
     }
     std::pair<int, int> cell_of_code(std::uint16_t code) const {
         for (int y = 0; y < level_.height; ++y) {
@@ -176,6 +179,13 @@ TEST(SampleLevelPlan, ReachModelStopsAtAHighWallAndCrossesALowOne) {
         "##########", "#........#", "#........#", "#P.......#", "#...#..E|#", "#...#..||#", "##########",
         "##########"};
     EXPECT_TRUE(Reach(build_level({kLowWall, 0})).finds_a_way_out());
+    // Spikes in the row he stands in: two are leapt, three are not.
+    static constexpr std::array<std::string_view, 6> kTwoSpikes{
+        "###########", "#.........#", "#.........#", "#P.....E|.#", "#...^^.||.#", "###########"};
+    EXPECT_TRUE(Reach(build_level({kTwoSpikes, 0})).finds_a_way_out());
+    static constexpr std::array<std::string_view, 6> kThreeSpikes{
+        "###########", "#.........#", "#.........#", "#P.....E|.#", "#..^^^.||.#", "###########"};
+    EXPECT_FALSE(Reach(build_level({kThreeSpikes, 0})).finds_a_way_out());
 }
 
 TEST(SampleLevelPlan, EveryLevelCanBeFinishedByTheHero) {
@@ -194,6 +204,52 @@ TEST(SampleLevelPlan, ReachModelNeedsTheBossWithinRangeOfTheGun) {
         "######################", "#.....#..............#", "#.....#..............#", "#.P...#..............#",
         "#....................#", "#...................X#", "######################", "######################"};
     EXPECT_TRUE(Reach(build_level({kOpenHall, 0})).finds_a_way_out());
+}
+
+TEST(SampleLevelPlan, TogetherTheLevelsUseEveryObjectDoorBlockAndTileKind) {
+    std::set<std::uint16_t> codes;
+    std::set<TileKind> kinds;
+    bool door_out = false;
+    bool shrine = false;
+    bool linked_door = false;
+    for (const gw2::Level& level : make_levels()) {
+        for (std::size_t cell = 0; cell < level.layer1.size(); ++cell) {
+            const std::uint16_t info = level.layer1[cell];
+            const TileKind kind = tile_specs()[level.layer0[cell]].kind;
+            kinds.insert(kind);
+            if (info != 0 && info < 0x8000) codes.insert(info);
+            door_out = door_out || (kind == TileKind::Block && info == 0x8000);
+            shrine = shrine || (kind == TileKind::Block && info > 0x8000);
+            linked_door = linked_door || (kind == TileKind::Door && info > 0x8000);
+        }
+    }
+    const std::set<std::uint16_t> every_code{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 255};
+    EXPECT_EQ(codes, every_code);
+    EXPECT_TRUE(door_out && shrine && linked_door);
+    for (const TileKind kind : {TileKind::Solid, TileKind::Platform, TileKind::Deadly, TileKind::Exit}) {
+        EXPECT_EQ(kinds.count(kind), 1u) << static_cast<int>(kind);
+    }
+}
+
+// A spider drops on a hero who stands less than six cells below its anchor, and its
+// thread is six cells long: it hangs two to seven cells above the floor under it.
+TEST(SampleLevelPlan, EverySpiderHangsWithinReachOfTheFloorBelow) {
+    const auto levels = make_levels();
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const gw2::Level& level = levels[n];
+        for (int y = 0; y < level.height; ++y) {
+            for (int x = 0; x < level.width; ++x) {
+                if (info_at(level, x, y) != 6) continue;
+                int floor = y + 1;
+                while (floor < level.height && tile_specs()[tile_at(level, x, floor)].kind != TileKind::Solid &&
+                       tile_specs()[tile_at(level, x, floor)].kind != TileKind::Platform) {
+                    ++floor;
+                }
+                EXPECT_GE(floor - y, 2) << "level " << n + 1 << " spider at " << x << "," << y;
+                EXPECT_LE(floor - y, 7) << "level " << n + 1 << " spider at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {

@@ -20,13 +20,13 @@
 //   ticks N [controls]            play N ticks holding the controls
 //   until COND within N [controls] play with the controls until COND holds, at most N ticks
 //   expect COND                   COND must hold now
-//   invincible on|off             the debug switch of the Game
 //   repeat N … end                the lines between, N times
 //
 // Controls: none, up, up-right, right, down-right, down, down-left, left, up-left, jump,
 // fire. Conditions: outcome=V, score=V, score>=V, lives=V, ammo=V, column>=C,
 // column<=C (the hero's cell column), row<=R, object=KIND:STATE (an active object),
-// no-object=KIND, hero-state=S. '#' starts a comment.
+// no-object=KIND, hero-state=S, airborne=1 or 0 (jumping or falling, or not). '#'
+// starts a comment.
 namespace keld::testing {
 namespace {
 
@@ -141,12 +141,6 @@ private:
             ticks_ = 0;
             return {};
         }
-        if (command == "invincible") {
-            std::string on;
-            words >> on;
-            world_.invincible = on == "on";
-            return {};
-        }
         if (command == "ticks") {
             int n = 0;
             words >> n;
@@ -190,6 +184,10 @@ private:
         if (c.what == "column") return compare(hero.x >> 8, c);
         if (c.what == "row") return compare(hero.y >> 8, c);
         if (c.what == "hero-state") return compare(hero.state.id, c);
+        if (c.what == "airborne") {
+            const std::uint16_t id = hero.state.id;
+            return compare(id == Player::kRising || id == Player::kRiseEnd || id == Player::kFalling || id == Player::kFalling2, c);
+        }
         if (c.what == "object" || c.what == "no-object") {
             const bool found = std::any_of(world_.objects.begin(), world_.objects.end(), [&](const Enemy& e) {
                 return e.kind == c.value && e.active && (c.what == "no-object" || e.state.id == c.value2);
