@@ -158,10 +158,10 @@ void lurkers(Table& t) {
     t.pair(4276, spr::kHopperSit, 0, 4, 48, 0, 0, kWalkAndLeap, 4296);
     t.pair(4296, spr::kHopperLand, 0, 4, 48, 0, 0, kWalkAndLeap, 4256);
     t.pair(4336, spr::kHopperJump, 1, 2, 48, 0, kGravity, kHop, 4336);
-    // Wisp: drifts after the hero, a little faster than its slow chase alone would carry
-    // it (two pixels toward him every eight ticks); shots cannot hurt it.
-    t.pair(4376, spr::kWispA, 1, 8, 32, 0, kDrift, kClipFlashLeave, 4396);
-    t.pair(4396, spr::kWispB, 1, 8, 32, 0, kDrift, kClipFlashLeave, 4376);
+    // Wisp: drifts slowly after the hero; shots cannot hurt it, so it only ever hurries
+    // him along.
+    t.pair(4376, spr::kWispA, 1, 8, 0, 0, kDrift, kClipFlashLeave, 4396);
+    t.pair(4396, spr::kWispB, 1, 8, 0, 0, kDrift, kClipFlashLeave, 4376);
     // Spider: hangs by its thread and drops on a hero below.
     t.one(4416, spr::kSpiderWait, 0, 6, 0, 0, kHangAndWatch, kFlashAndLeave, 4436);
     t.one(4436, spr::kSpiderWait, 0, 6, 0, 0, kHangAndWatch, kFlashAndLeave, 4416);
