@@ -6,12 +6,25 @@
 
 namespace keld::tool {
 
-std::vector<std::string> positional_args(const std::vector<std::string>& args, std::size_t count) {
-    for (const std::string& arg : args) {
-        if (arg.size() > 2 && arg.rfind("--", 0) == 0) throw UsageError("unknown option " + arg);
+ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t positional_count,
+                      const std::set<std::string>& value_options,
+                      const std::set<std::string>& flag_options) {
+    ParsedArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (value_options.count(arg) != 0) {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            parsed.values[arg] = args[++i];
+        } else if (flag_options.count(arg) != 0) {
+            parsed.flags.insert(arg);
+        } else if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+            throw UsageError("unknown option " + arg);
+        } else {
+            parsed.positional.push_back(arg);
+        }
     }
-    if (args.size() != count) throw UsageError("wrong number of arguments");
-    return args;
+    if (parsed.positional.size() != positional_count) throw UsageError("wrong number of arguments");
+    return parsed;
 }
 
 void write_file_whole(const std::string& path, const gw2::Bytes& bytes) {

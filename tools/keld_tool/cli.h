@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,9 +16,17 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The arguments after the command word, which take no options: an argument that looks
-// like one ("--x") or a count other than `count` throws UsageError.
-std::vector<std::string> positional_args(const std::vector<std::string>& args, std::size_t count);
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values; // "--ticks" → "700"
+    std::set<std::string> flags;               // "--soft"
+};
+
+// Options may stand anywhere after the command word. Unknown options, a missing
+// value or a positional count other than `positional_count` throw UsageError.
+ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t positional_count,
+                      const std::set<std::string>& value_options = {},
+                      const std::set<std::string>& flag_options = {});
 
 // Writes the file whole or not at all (a temporary file renamed into place).
 // Throws gw2::Error("cannot write " + path).

@@ -28,7 +28,7 @@ int print_check(std::ostream& out, const gw2::CheckResult& result) {
 } // namespace
 
 int run_sprites(const CommandArgs& args, std::ostream& out) {
-    const std::string folder = positional_args(args, 1)[0];
+    const std::string folder = parse_args(args, 1).positional[0];
     gw2::load_exe_data(folder);
     const std::vector<gw2::Sprite> sprites = gw2::load_sprites(gw2::with_trailing_separator(folder));
     for (std::size_t j = 0; j < sprites.size(); ++j) {
@@ -41,7 +41,7 @@ int run_sprites(const CommandArgs& args, std::ostream& out) {
 }
 
 int run_info(const CommandArgs& args, std::ostream& out) {
-    const gw2::GameData data = gw2::load_game_data(positional_args(args, 1)[0]);
+    const gw2::GameData data = gw2::load_game_data(parse_args(args, 1).positional[0]);
     out << "tiles " << data.tiles.count << ' ' << crc_hex(gw2::crc32(data.tiles.pixels)) << '\n';
     out << "sprites " << data.sprites.size() << '\n';
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
@@ -57,16 +57,16 @@ int run_info(const CommandArgs& args, std::ostream& out) {
 }
 
 int run_check_game(const CommandArgs& args, std::ostream& out) {
-    return print_check(out, gw2::check_game_files(positional_args(args, 1)[0]));
+    return print_check(out, gw2::check_game_files(parse_args(args, 1).positional[0]));
 }
 
 int run_check_assets(const CommandArgs& args, std::ostream& out) {
-    return print_check(out, gw2::check_assets(positional_args(args, 1)[0]));
+    return print_check(out, gw2::check_assets(parse_args(args, 1).positional[0]));
 }
 
 int run_extract(const CommandArgs& args, std::ostream& out) {
-    const std::vector<std::string> positional = positional_args(args, 2);
-    gw2::extract_assets(positional[0], positional[1],
+    const ParsedArgs parsed = parse_args(args, 2);
+    gw2::extract_assets(parsed.positional[0], parsed.positional[1],
                         [&out](const std::string& text) { out << text << std::endl; });
     return 0;
 }

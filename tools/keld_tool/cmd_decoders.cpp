@@ -19,27 +19,27 @@ bool wants_png(const std::string& path) { return ends_with(path, ".png"); }
 } // namespace
 
 int run_huff(const CommandArgs& args, std::ostream&) {
-    const std::vector<std::string> positional = positional_args(args, 2);
-    write_file_whole(positional[1], gw2::huff_expand(gw2::read_whole_file(positional[0])));
+    const ParsedArgs parsed = parse_args(args, 2);
+    write_file_whole(parsed.positional[1], gw2::huff_expand(gw2::read_whole_file(parsed.positional[0])));
     return 0;
 }
 
 int run_level(const CommandArgs& args, std::ostream& out) {
-    const std::vector<std::string> positional = positional_args(args, 2);
-    const gw2::Level level = gw2::load_level(positional[0]);
+    const ParsedArgs parsed = parse_args(args, 2);
+    const gw2::Level level = gw2::load_level(parsed.positional[0]);
     gw2::Bytes words;
     gw2::append_words(words, level.header);
     gw2::append_words(words, level.layer0);
     gw2::append_words(words, level.layer1);
-    write_file_whole(positional[1], words);
+    write_file_whole(parsed.positional[1], words);
     out << level.width << ' ' << level.height << ' ' << level.layer_count << ' ' << level.layer_stride << '\n';
     return 0;
 }
 
 int run_picture(const CommandArgs& args, std::ostream& out) {
-    const std::vector<std::string> positional = positional_args(args, 2);
-    const std::string& target = positional[1];
-    const gw2::Picture picture = gw2::load_picture(positional[0]);
+    const ParsedArgs parsed = parse_args(args, 2);
+    const std::string& target = parsed.positional[1];
+    const gw2::Picture picture = gw2::load_picture(parsed.positional[0]);
     write_file_whole(target, wants_png(target) ? encode_png(picture.pixels, picture.width, picture.height)
                                                : picture.pixels);
     out << picture.width << ' ' << picture.height << '\n';
@@ -47,9 +47,9 @@ int run_picture(const CommandArgs& args, std::ostream& out) {
 }
 
 int run_tiles(const CommandArgs& args, std::ostream& out) {
-    const std::vector<std::string> positional = positional_args(args, 2);
-    const std::string& target = positional[1];
-    const gw2::TileSet tiles = gw2::load_tiles(positional[0]);
+    const ParsedArgs parsed = parse_args(args, 2);
+    const std::string& target = parsed.positional[1];
+    const gw2::TileSet tiles = gw2::load_tiles(parsed.positional[0]);
     if (wants_png(target)) {
         int width = 0;
         int height = 0;

@@ -35,14 +35,14 @@ void print_sprite_info(std::ostream& out) {
 } // namespace
 
 int run_unpack(const CommandArgs& args, std::ostream&) {
-    const std::vector<std::string> positional = positional_args(args, 2);
-    write_file_whole(positional[1], gw2::lzexe_unpack(gw2::read_whole_file(positional[0])));
+    const ParsedArgs parsed = parse_args(args, 2);
+    write_file_whole(parsed.positional[1], gw2::lzexe_unpack(gw2::read_whole_file(parsed.positional[0])));
     return 0;
 }
 
 int run_exe(const CommandArgs& args, std::ostream& out) {
-    const std::vector<std::string> positional = positional_args(args, 1);
-    const gw2::ExeData data = gw2::analyse_exe(positional[0]);
+    const ParsedArgs parsed = parse_args(args, 1);
+    const gw2::ExeData data = gw2::analyse_exe(parsed.positional[0]);
     // Everything is gathered first so that a failure leaves standard output untouched.
     std::ostringstream text;
     text << "image " << data.image.size() << ' ' << crc_of(data.image) << '\n';

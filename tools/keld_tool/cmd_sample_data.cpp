@@ -5,8 +5,8 @@
 namespace keld::tool {
 
 int run_sample_data(const CommandArgs& args, std::ostream&) {
-    const std::vector<std::string> positional = positional_args(args, 1);
-    keld::sample::write_sample_data(positional[0]);
+    const ParsedArgs parsed = parse_args(args, 1);
+    keld::sample::write_sample_data(parsed.positional[0]);
     return 0;
 }
 
