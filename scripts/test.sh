@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the same tests under the
 # address and undefined-behaviour sanitizers, the threading tests under the thread
-# sanitizer, and the Windows cross build of the shared library.
+# sanitizer, the Windows cross build of the shared library and the launcher, and the
+# launcher under Wine.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,8 +28,18 @@ cmake --preset tsan > /dev/null
 cmake --build --preset tsan -j "$jobs" --target machine_tests shell_tests
 ctest --preset tsan --no-tests=error -j "$jobs" -L threads
 
-step "Windows cross build of the shared library (MinGW-w64)"
+step "Windows cross build of the shared library and the launcher (MinGW-w64)"
 cmake --preset mingw > /dev/null
 cmake --build --preset mingw -j "$jobs"
+
+step "the launcher under Wine on a virtual X display"
+code=0
+bash tests/launcher/wine_launcher_test.sh build/mingw/bin build/default/bin/keld-tool \
+  build/mingw/launcher-wine-test || code=$?
+case $code in
+  0) ;;
+  77) echo "the launcher's test under Wine was SKIPPED: see the reason above" ;;
+  *) exit "$code" ;;
+esac
 
 step "all tests passed"

@@ -155,12 +155,9 @@ TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
     FakePlatform host;
     host.preference = preference.prefix();
     host.event_batches = {{}, {Event{EventKind::quit}}};
-    ProgramSteps steps; // the real settings file
+    ProgramSteps steps; // the real settings file and game function, on an empty data set
     steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&, const ShowError&) {
         return true;
-    };
-    steps.run_game = [](Machine& machine, const gw2::GameData&, const std::string&) {
-        for (;;) machine.hand_over_frame();
     };
 
     EXPECT_EQ(run_program(host, {"--window", "--square-pixels"}, steps), 0);
