@@ -51,14 +51,24 @@ done
 [ -n "$window" ] || fail "no window titled Grimwold appeared"
 [ -e "$preference/CTLPANEL.GW2" ] && fail "the control-panel file exists before the quit (the sample has none)"
 
-# The title fades in over 48 ticks; a second is plenty. The question then zooms open and
-# waits for a typed character.
-sleep 1
+# The question clears the keyboard as it opens, so a y typed too early on a busy machine
+# is lost; then the next Esc answers that question with "no" and the one after asks again.
 xdotool windowfocus --sync "$window" 2> /dev/null || xdotool windowfocus "$window"
-xdotool key --window "$window" Escape
-sleep 0.5
-alive "$keld_pid" || fail "Esc alone ended keld: $(cat "$work/keld.log")"
-xdotool key --window "$window" y
+sleep 1
+for attempt in 1 2 3 4 5; do
+  alive "$keld_pid" || break
+  xdotool key --window "$window" Escape
+  sleep 0.5
+  if [ "$attempt" = 1 ]; then
+    alive "$keld_pid" || fail "Esc alone ended keld: $(cat "$work/keld.log")"
+  fi
+  xdotool key --window "$window" y
+  # Shutting down takes a moment; only a keld still in its title after 3 seconds is asked again.
+  for _ in $(seq 30); do
+    alive "$keld_pid" || break
+    sleep 0.1
+  done
+done
 
 for _ in $(seq 100); do
   alive "$keld_pid" || break
