@@ -8,34 +8,36 @@ void SoundSynthesis::add_tick(std::uint16_t value, bool soft, std::vector<std::i
     tick_fraction_ += kSamplesPerTick;
     const double whole = std::trunc(tick_fraction_);
     tick_fraction_ -= whole;
-    const int count = static_cast<int>(whole);
+    const auto count = static_cast<std::size_t>(whole);
+    const std::size_t first = samples.size();
+    samples.resize(first + count);
+    std::int16_t* out = samples.data() + first;
 
     if (value == 0) {
-        for (int i = 0; i < count; ++i) {
-            if (soft) {
-                // The filter lets the last level die away instead of stopping dead.
-                stage1_ += (0 - stage1_) * kFilterStep;
-                stage2_ += (stage1_ - stage2_) * kFilterStep;
-                samples.push_back(static_cast<std::int16_t>(stage2_));
-            } else {
-                stage1_ = stage2_ = 0;
-                samples.push_back(0);
-            }
+        if (!soft) {
+            stage1_ = stage2_ = 0; // resize has already written the zeros
+            return;
+        }
+        // The filter lets the last level die away instead of stopping dead.
+        for (std::size_t i = 0; i < count; ++i) {
+            stage1_ += (0 - stage1_) * kFilterStep;
+            stage2_ += (stage1_ - stage2_) * kFilterStep;
+            out[i] = static_cast<std::int16_t>(stage2_);
         }
         return;
     }
 
     const double step = kTimerClockHz / value / kSampleRate; // cycles per sample
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const double level = phase_ < 0.5 ? kAmplitude : -kAmplitude;
         if (soft) {
             stage1_ += (level - stage1_) * kFilterStep;
             stage2_ += (stage1_ - stage2_) * kFilterStep;
-            samples.push_back(static_cast<std::int16_t>(stage2_));
+            out[i] = static_cast<std::int16_t>(stage2_);
         } else {
             // The filter follows the hard wave, so switching to soft mid-sound is smooth.
             stage1_ = stage2_ = level;
-            samples.push_back(static_cast<std::int16_t>(level));
+            out[i] = static_cast<std::int16_t>(level);
         }
         phase_ += step;
         phase_ -= std::trunc(phase_);

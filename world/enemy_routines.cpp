@@ -552,7 +552,7 @@ void Enemy::gravity() {
 }
 
 void Enemy::flash_tick_down() {
-    if (flash > 0) --flash;
+    if (flash != 0) flash = std::max(flash - 1, 0);
 }
 
 void Enemy::turn_around(const TileMap& map) {
@@ -590,9 +590,11 @@ void Enemy::chase(int limit, int bias) {
     } else {
         sy = y + bias >= p.y ? -1 : 1;
     }
-    speed_x = std::clamp(speed_x + sx, -limit, limit);
+    // A minion's limit is its counter, which another state could have left negative, so
+    // no std::clamp, whose bounds must be ordered.
+    speed_x = std::max(std::min(speed_x + sx, limit), -limit);
     move_x += speed_x;
-    speed_y = std::clamp(speed_y + sy, -limit, limit);
+    speed_y = std::max(std::min(speed_y + sy, limit), -limit);
     move_y += speed_y;
     dir_x = speed_x > 0 ? 1 : -1;
 }

@@ -27,6 +27,8 @@ void BM_WorldTickBusiestLevel(benchmark::State& state) {
             busiest = number;
         }
     }
+    // A level named by the argument instead: the two bosses' levels, with minions and volleys.
+    if (state.range(0) != 0) busiest = static_cast<int>(state.range(0));
     const gw2::Level& level = levels[static_cast<std::size_t>(busiest - 1)];
     world.invincible = true; // contacts do not end the run
     world.start_level(level, busiest);
@@ -50,13 +52,14 @@ void BM_WorldTickBusiestLevel(benchmark::State& state) {
         ++ticks;
     }
     state.counters["level"] = busiest;
-    state.counters["objects"] = static_cast<double>(most);
+    world.start_level(level, busiest);
+    state.counters["objects"] = static_cast<double>(world.objects.size());
     // Elapsed time over (iterations × tick length): the share of a tick that the World uses.
     state.counters["tick_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kTickSeconds,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WorldTickBusiestLevel)->UseRealTime();
+BENCHMARK(BM_WorldTickBusiestLevel)->Arg(0)->Arg(4)->Arg(8)->UseRealTime();
 
 } // namespace
 

@@ -153,3 +153,60 @@ TEST(TitleSequence, SpaceOrAJumpOrFireKeyOrButtonStartsAGame) {
 }
 
 } // namespace
+
+namespace play_game_test {
+
+struct GamePlayed {
+    std::vector<int> levels; // in the order they were played
+    bool ended = false;      // play_game returned
+    int level = -1;          // when it returned
+    int lives = -1;
+};
+
+// Plays a game whose levels end as scripted: 1 finished, a negative value a death.
+GamePlayed play_scripted_game(const std::vector<int>& outcomes) {
+    GamePlayed result;
+    GameRig rig;
+    rig.start(seeded_options(), [&](Game& game) {
+        game.play_game();
+        result.level = game.level;
+        result.lives = game.world.lives;
+    });
+    rig.run(20000, [&](int hand_overs, Machine& machine) {
+        if (rig.game() == nullptr) return; // before the first tick
+        Game& game = *rig.game();
+        if (game.in_level && game.world.outcome == 0 && result.levels.size() < outcomes.size()) {
+            result.levels.push_back(game.level);
+            game.world.outcome = outcomes[result.levels.size() - 1];
+        }
+        // Any screen between the levels that waits for a key gets one.
+        if (!game.in_level && hand_overs % 7 == 0) machine.key_event(0x39, true);
+    });
+    result.ended = rig.finished();
+    return result;
+}
+
+TEST(PlayGame, LevelsFollowEachOtherAndADeathRepeatsTheLevel) {
+    struct Case {
+        const char* name;
+        std::vector<int> outcomes;
+        std::vector<int> played;
+        int final_level;
+        int final_lives;
+    };
+    const std::vector<Case> cases = {
+        {"four deaths end the game", {-3, -1, -8, -2}, {1, 1, 1, 1}, 1, 0},
+        {"eight levels finished", {1, 1, 1, 1, 1, 1, 1, 1}, {1, 2, 3, 4, 5, 6, 7, 8}, 9, 4},
+        {"a death on level 3", {1, 1, -5, 1, 1, 1, 1, 1, 1}, {1, 2, 3, 3, 4, 5, 6, 7, 8}, 9, 3},
+        {"a death on level 8 with lives left", {1, 1, 1, 1, 1, 1, 1, -4, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 8}, 9, 3},
+    };
+    for (const Case& c : cases) {
+        const GamePlayed game = play_scripted_game(c.outcomes);
+        ASSERT_TRUE(game.ended) << c.name << ": the game did not end";
+        EXPECT_EQ(game.levels, c.played) << c.name;
+        EXPECT_EQ(game.level, c.final_level) << c.name;
+        EXPECT_EQ(game.lives, c.final_lives) << c.name;
+    }
+}
+
+} // namespace play_game_test

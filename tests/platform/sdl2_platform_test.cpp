@@ -3,9 +3,14 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "machine/machine.h"
 #include "platform/platform.h"
+#include "shell/sound_output.h"
+#include "tests/support/test_support.h"
 
 namespace keld {
 namespace {
@@ -162,6 +167,57 @@ TEST_F(Sdl2Host, GamepadsAreNamedByInstanceIdEvenWhenSdlSendsAnIndex) {
 
     platform->close_gamepad();
     EXPECT_EQ(platform->gamepad_id(), -1);
+}
+
+// The disk driver writes what the device plays to a file, silence included, in real
+// time: the samples of a pass must appear there unchanged, after the silence the device
+// played before they arrived.
+TEST(Sdl2DiskAudio, TheDevicePlaysExactlyTheSynthesisedSamples) {
+    gw2::test::TempFolder folder("disk-audio");
+    const std::string file = folder.file("played.raw");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    const auto platform = make_host_platform();
+    ASSERT_TRUE(platform->init()) << platform->error_text();
+    ASSERT_TRUE(platform->open_audio(SoundOutput::kSampleRate)) << platform->error_text();
+
+    gw2::GameData data;
+    gw2::Sound sound;
+    sound.priority = 1;
+    sound.values = {1000, 1000, 2000, 0, 0, 1500, 1500, 700, 0, 3000, 3000, 3000};
+    data.sound_table = {gw2::Sound{}, sound};
+    Machine machine(data);
+    machine.play_sound(1);
+
+    // One pass after a stall of eight ticks, the last four of them soft: one put, so the
+    // device cannot play part of it and pad the rest with silence.
+    SoundOutput output;
+    for (int tick = 0; tick < 8; ++tick) {
+        machine.sound_tick();
+        machine.sound_tick();
+        output.add_tick(machine, tick >= 4);
+    }
+    const std::vector<std::int16_t> expected = output.samples();
+    ASSERT_EQ(expected.front(), 6000);
+    output.queue_pass(*platform);
+
+    for (int i = 0; i < 300 && platform->queued_audio_bytes() > 0; ++i) platform->delay_ms(10);
+    EXPECT_EQ(platform->queued_audio_bytes(), 0);
+    platform->delay_ms(100); // the buffer taken last is written after it left the queue
+    platform->shut_down();
+
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> played;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        played.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                                   static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    }
+    const auto start = std::find_if(played.begin(), played.end(), [](std::int16_t s) { return s != 0; });
+    ASSERT_GE(played.end() - start, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::int16_t>(start, start + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
 }
 
 } // namespace

@@ -18,6 +18,7 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 # A process that has ended but was not yet waited for still answers kill -0.
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 fail() { echo "FAILED: $*"; exit 1; }
+source "$(dirname "$0")/../support/virtual_display.sh"
 
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
@@ -35,17 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # The program's own folders stay inside the test's folder.
 export HOME="$work/home" XDG_DATA_HOME="$work/data"

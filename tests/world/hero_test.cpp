@@ -288,3 +288,42 @@ TEST(HeroGun, AnUpwardSpreadGoesOnPastAWallAndStopsAtTheFirstObject) {
 
 } // namespace
 } // namespace keld::testing
+
+namespace keld::testing {
+namespace {
+
+// What the levels' reach check assumes of the hero: a step three cells up, three cells
+// across, and a leap over a gap three cells wide. Held jump and direction from a standstill.
+TEST(HeroReach, ClimbsThreeCellsAndLeapsAThreeCellGapAsTheLevelsAssume) {
+    static constexpr std::array<std::string_view, 13> kStep{
+        "########################", "#......................#", "#......................#",
+        "#......................#", "#......................#", "#......................#",
+        "#......................#", "#......................#", "#......######..........#",
+        "#...P..######..........#", "#......######..........#", "########################",
+        "########################"};
+    static constexpr std::array<std::string_view, 13> kGap{
+        "########################", "#......................#", "#......................#",
+        "#......................#", "#......................#", "#......................#",
+        "#......................#", "#......................#", "#......................#",
+        "#.....P................#", "#......................#", "#######...##############",
+        "#######^^^##############"};
+    struct Case {
+        const char* what;
+        std::span<const std::string_view> rows;
+        std::int32_t start_x; // where the leap starts
+        std::int32_t feet_after;
+        int min_column_after;
+    };
+    for (const Case c : {Case{"three up", kStep, 4 * 256, 8 * 256 - 1, 7}, Case{"three across", kGap, 6 * 256, 11 * 256 - 1, 10}}) {
+        SmallWorld w(c.rows);
+        w.run(12);
+        w.hero().x = c.start_x;
+        w.run(80, controls(2, true));
+        EXPECT_EQ(w.world.outcome, 0) << c.what;
+        EXPECT_EQ(w.hero().bottom, c.feet_after) << c.what;
+        EXPECT_GE(w.hero().tile_left, c.min_column_after) << c.what;
+    }
+}
+
+} // namespace
+} // namespace keld::testing

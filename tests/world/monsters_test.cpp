@@ -168,6 +168,11 @@ constexpr std::array<std::string_view, 12> kHall{
 constexpr std::uint16_t kBoss = 21471;
 constexpr std::uint16_t kVolley = 21766;
 
+// Runs one of the drake's think routines `n` times, as its states would.
+void run_routine(SmallWorld& w, Enemy& drake, std::uint16_t routine, int n) {
+    for (int run = 0; run < n; ++run) drake.think(routine, w.map());
+}
+
 int count_kind(const World& world, int kind) {
     int n = 0;
     for (const Enemy& e : world.objects) n += e.kind == kind ? 1 : 0;
@@ -177,9 +182,9 @@ int count_kind(const World& world, int kind) {
 TEST(Boss, CallsBothMinionsOnItsThreeHundredAndFirstRun) {
     SmallWorld w(kHall);
     Enemy& drake = w.first(11);
-    for (int run = 1; run <= 300; ++run) drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 300);
     EXPECT_EQ(count_kind(w.world, 14), 0);
-    drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 1);
     ASSERT_EQ(count_kind(w.world, 14), 2);
     const Enemy* first = w.world.find_object(drake.minion_a, 14);
     const Enemy* second = w.world.find_object(drake.minion_b, 14);
@@ -198,32 +203,32 @@ TEST(Boss, CallsBothMinionsOnItsThreeHundredAndFirstRun) {
 TEST(Boss, ReplacesADeadMinionAfterThreeHundredRunsAndItsAttackDelaysTheSecond) {
     SmallWorld w(kHall);
     Enemy& drake = w.first(11);
-    for (int run = 1; run <= 301; ++run) drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 301);
     ASSERT_EQ(count_kind(w.world, 14), 2);
     // The first minion dies; its replacement comes on the 301st run after.
     w.world.find_object(drake.minion_a, 14)->kind = 0;
-    for (int run = 1; run <= 300; ++run) drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 300);
     EXPECT_EQ(count_kind(w.world, 14), 1);
-    drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 1);
     EXPECT_EQ(count_kind(w.world, 14), 2);
 
-    // The attacks came on runs 331 and 662 (every 331st run), each clearing the second
-    // minion's counter. The second minion dies right after the second attack ...
+    // The drake attacked on run 331 and attacks again on run 662. The second minion dies
+    // now, on run 602, and the attack clears the count it starts ...
     EXPECT_EQ(drake.attack_timer, 602 - 331);
     w.world.find_object(drake.minion_b, 14)->kind = 0;
-    for (int run = 0; run < 60; ++run) drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 60);
     EXPECT_EQ(drake.attack_timer, 0);
     EXPECT_EQ(drake.state.id, 4556);
     EXPECT_EQ(drake.timer_b, 0) << "the attack clears the second minion's counter";
     EXPECT_EQ(w.world.sounds.back(), 23u);
     // ... so it needs 301 runs from the attack.
     const int second = drake.minion_b;
-    for (int run = 1; run <= 300; ++run) drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 300);
     EXPECT_EQ(drake.minion_b, second);
     // Calling the second minion also restarts the first one's wait.
     w.world.find_object(drake.minion_a, 14)->kind = 0;
     drake.timer_a = 50;
-    drake.think(kBoss, w.map());
+    run_routine(w, drake, kBoss, 1);
     EXPECT_NE(drake.minion_b, second);
     EXPECT_NE(w.world.find_object(drake.minion_b, 14), nullptr);
     EXPECT_EQ(drake.timer_a, 0);
@@ -232,9 +237,9 @@ TEST(Boss, ReplacesADeadMinionAfterThreeHundredRunsAndItsAttackDelaysTheSecond) 
 TEST(Volley, FiresFourEmbersOnItsSixtyFirstRunAndOnEveryRunAfter) {
     SmallWorld w(kHall);
     Enemy& drake = w.first(11);
-    for (int run = 1; run <= 60; ++run) drake.think(kVolley, w.map());
+    run_routine(w, drake, kVolley, 60);
     EXPECT_EQ(count_kind(w.world, 15), 0);
-    drake.think(kVolley, w.map());
+    run_routine(w, drake, kVolley, 1);
     ASSERT_EQ(count_kind(w.world, 15), 4);
     EXPECT_EQ(drake.state.id, 4496);
     struct Row {
@@ -253,7 +258,7 @@ TEST(Volley, FiresFourEmbersOnItsSixtyFirstRunAndOnEveryRunAfter) {
         EXPECT_EQ(e.state.id, 4656);
         ++row;
     }
-    drake.think(kVolley, w.map());
+    run_routine(w, drake, kVolley, 1);
     EXPECT_EQ(count_kind(w.world, 15), 8);
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 #include <ostream>
 
@@ -39,12 +41,14 @@ std::string frame_name(int ticks_run) {
 int run_play(const CommandArgs& args, std::ostream& out) {
     const ParsedArgs parsed = parse_args(args, 1,
                                          {"--ticks", "--seed", "--input", "--frames", "--every", "--wav",
-                                          "--control-panel"},
+                                          "--control-panel", "--level"},
                                          {"--soft"});
     PlaySettings settings;
     settings.ticks = option_number(parsed, "--ticks", settings.ticks, 0);
     settings.seed = option_number(parsed, "--seed", settings.seed, std::numeric_limits<int>::min());
     const int every = option_number(parsed, "--every", 70, 1);
+    settings.start_level = option_number(parsed, "--level", 0, 1);
+    if (settings.start_level > 8) throw UsageError("--level needs a level from 1 to 8");
     if (parsed.values.count("--control-panel") != 0) settings.control_panel_path = parsed.values.at("--control-panel");
     if (parsed.values.count("--input") != 0) {
         const gw2::Bytes script = gw2::read_whole_file(parsed.values.at("--input"));
@@ -54,6 +58,8 @@ int run_play(const CommandArgs& args, std::ostream& out) {
     settings.keep_samples = parsed.values.count("--wav") != 0;
     if (parsed.values.count("--frames") != 0) {
         const std::string folder = gw2::with_trailing_separator(parsed.values.at("--frames"));
+        std::error_code ignored; // a folder that cannot be made shows as a frame that cannot be written
+        std::filesystem::create_directories(gw2::utf8_to_path(parsed.values.at("--frames")), ignored);
         settings.frame_every = every;
         settings.on_frame = [folder](int ticks_run, const Machine& machine) {
             write_file_whole(folder + frame_name(ticks_run),

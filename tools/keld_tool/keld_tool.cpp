@@ -31,7 +31,7 @@ constexpr Command kCommands[] = {
     {"sample-data", run_sample_data, "sample-data OUT"},
     {"play", run_play,
      "play FOLDER [--ticks N] [--seed S] [--input FILE] [--frames DIR] [--every K] [--wav FILE] [--soft] "
-     "[--control-panel FILE]"},
+     "[--control-panel FILE] [--level N]"},
 };
 
 void print_usage(std::ostream& err) {

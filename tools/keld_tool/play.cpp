@@ -130,6 +130,8 @@ PlayResult play(gw2::GameData& data, const PlaySettings& settings) {
         GameOptions options;
         options.control_panel_path = settings.control_panel_path;
         options.random_seed = settings.seed;
+        options.start_at_level = settings.start_level > 0;
+        options.first_level = settings.start_level > 0 ? settings.start_level : 1;
         machine.start_game_thread([&](Machine& m) {
             Game running(m, data, options);
             // Destroyed before the Game: keeps what the game ended with.

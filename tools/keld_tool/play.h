@@ -32,6 +32,7 @@ std::vector<InputEvent> parse_input_script(const std::string& text);
 struct PlaySettings {
     int ticks = 700;
     std::int32_t seed = 0;
+    int start_level = 0; // 1 … 8: a game starts there before the title; 0: the title first
     std::string control_panel_path; // empty: nothing read or written
     std::vector<InputEvent> input;
     bool soft_sound = false;
