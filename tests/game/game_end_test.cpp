@@ -14,6 +14,7 @@ namespace {
 using game_test::GameRig;
 using game_test::sample_data;
 using game_test::seeded_options;
+using game_test::type_key_at;
 using keld::Game;
 using keld::Machine;
 
@@ -21,12 +22,6 @@ constexpr int kEsc = 0x01;
 constexpr int kY = 0x15;
 constexpr int kN = 0x31;
 constexpr std::uint8_t kUntouched = 255; // no colour: marks pixels nothing drew
-
-// A key typed at a tick: down before it, up before the next.
-void type_at(int at, int code, int hand_overs, Machine& machine) {
-    if (hand_overs == at) machine.key_event(code, true);
-    if (hand_overs == at + 1) machine.key_event(code, false);
-}
 
 // The death bitmap drawn at (x, y) of the page, or -1.
 int bitmap_at(const Machine& machine, int x, int y) {
@@ -193,7 +188,9 @@ TEST(GameEnd, RecordOnlyForAHigherScoreAndContinueOnlyFromLevelsThreeToEight) {
             level_after = game.level;
             keep_level = game.keep_level;
         });
-        rig.run(400, [&](int hand_overs, Machine& machine) { type_at(hand_overs - hand_overs % 40 + 30, c.answer, hand_overs, machine); });
+        rig.run(400, [&](int hand_overs, Machine& machine) {
+            type_key_at(hand_overs - hand_overs % 40 + 30, c.answer, hand_overs, machine);
+        });
         ASSERT_TRUE(rig.finished()) << c.name;
         EXPECT_EQ(continues, c.continues) << c.name;
         EXPECT_EQ(keep_level, c.continues) << c.name;
@@ -221,12 +218,12 @@ TEST(GameEnd, TheNewRecordIsSavedBeforeTheOfferIsAnswered) {
         bool continues = false;
         game.game_end(continues);
     });
-    rig.run(100, [&](int hand_overs, Machine& machine) { type_at(30, kN, hand_overs, machine); });
+    rig.run(100, [&](int hand_overs, Machine& machine) { type_key_at(30, kN, hand_overs, machine); });
     ASSERT_FALSE(rig.finished()) << "the offer waits for its answer";
     const gw2::Bytes file = gw2::read_whole_file(options.control_panel_path);
     EXPECT_EQ(gw2::read_u32(file, 10), 70000u);
     EXPECT_EQ(rig.game()->control_panel.high_score, 70000u);
-    rig.run(100, [&](int hand_overs, Machine& machine) { type_at(150, kN, hand_overs, machine); });
+    rig.run(100, [&](int hand_overs, Machine& machine) { type_key_at(150, kN, hand_overs, machine); });
     EXPECT_TRUE(rig.finished());
 }
 
@@ -248,7 +245,7 @@ TEST(PlayGame, FinishingLevelEightShowsTheEndingAndOffersNoContinue) {
         if (ending_at < 0 && bitmap_at(machine, 56, 8) == 40) ending_at = hand_overs;
         // Ends the introduction's wait and acknowledges every message; it would also accept
         // an offer to continue, and the game would go on.
-        type_at(hand_overs - hand_overs % 40, kY, hand_overs, machine);
+        type_key_at(hand_overs - hand_overs % 40, kY, hand_overs, machine);
     });
     ASSERT_TRUE(rig.finished());
     EXPECT_GT(ending_at, 0);

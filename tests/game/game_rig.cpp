@@ -17,6 +17,11 @@ keld::GameOptions seeded_options() {
     return options;
 }
 
+void type_key_at(int at, int code, int hand_overs, keld::Machine& machine) {
+    if (hand_overs == at) machine.key_event(code, true);
+    if (hand_overs == at + 1) machine.key_event(code, false);
+}
+
 GameRig::GameRig() : machine(sample_data()) {}
 
 GameRig::~GameRig() {

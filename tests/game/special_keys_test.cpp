@@ -16,6 +16,7 @@ namespace {
 using game_test::GameRig;
 using game_test::sample_data;
 using game_test::seeded_options;
+using game_test::type_key_at;
 using keld::Game;
 using keld::Machine;
 
@@ -24,12 +25,6 @@ constexpr int kKey1 = 0x02, kKey3 = 0x04, kKey9 = 0x0A;
 constexpr int kA = 0x1E, kB = 0x30, kQ = 0x10, kN = 0x31, kY = 0x15, kEnter = 0x1C;
 constexpr int kH = 0x23, kJ = 0x24, kL = 0x26, kU = 0x16;
 constexpr int kLeftShift = 0x2A; // no character
-
-// A key typed at a tick: down before it, up before the next.
-void type_at(int at, int code, int hand_overs, Machine& machine) {
-    if (hand_overs == at) machine.key_event(code, true);
-    if (hand_overs == at + 1) machine.key_event(code, false);
-}
 
 // Starts the level with a hero and monsters, as play_game does.
 void enter_level_1(Game& game) {
@@ -59,10 +54,10 @@ TEST(QuitQuestion, YesSavesAndQuitsAnythingElseRestoresTheTitle) {
         std::vector<std::uint8_t> before, during, after;
         rig.run(120, [&](int hand_overs, Machine& machine) {
             if (hand_overs == 60) before = machine.visible_pixels();
-            type_at(60, kEsc, hand_overs, machine);
-            type_at(75, kLeftShift, hand_overs, machine); // no character: no answer
+            type_key_at(60, kEsc, hand_overs, machine);
+            type_key_at(75, kLeftShift, hand_overs, machine); // no character: no answer
             if (hand_overs == 90) during = machine.visible_pixels();
-            type_at(90, c.answer, hand_overs, machine);
+            type_key_at(90, c.answer, hand_overs, machine);
             if (hand_overs == 93) after = machine.visible_pixels();
         });
         EXPECT_NE(during, before) << c.name << ": the question is on the screen";
@@ -100,7 +95,7 @@ TEST(Questions, OnlyTheirYesOrNoChangesAnything) {
             last_scan_after = game.machine.last_scan;
             abort_game = game.abort_game;
         });
-        rig.run(100, [&](int hand_overs, Machine& machine) { type_at(40, c.answer, hand_overs, machine); });
+        rig.run(100, [&](int hand_overs, Machine& machine) { type_key_at(40, c.answer, hand_overs, machine); });
         ASSERT_TRUE(rig.finished()) << c.name;
         EXPECT_TRUE(result) << c.name;
         EXPECT_EQ(last_scan_after, 0) << c.name << ": the keyboard is cleared";
@@ -165,8 +160,8 @@ TEST(DebugKeys, JTogglesInvincibilityAfterItsMessage) {
         }
     });
     rig.run(200, [&](int hand_overs, Machine& machine) {
-        type_at(30, kN, hand_overs, machine);
-        type_at(70, kN, hand_overs, machine);
+        type_key_at(30, kN, hand_overs, machine);
+        type_key_at(70, kN, hand_overs, machine);
     });
     ASSERT_TRUE(rig.finished());
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
@@ -191,7 +186,7 @@ TEST(DebugKeys, TheWarpTakesOneToEightAndIgnoresOtherAnswers) {
             level = game.level;
             outcome = game.world.outcome;
         });
-        rig.run(100, [&](int hand_overs, Machine& machine) { type_at(30, c.answer, hand_overs, machine); });
+        rig.run(100, [&](int hand_overs, Machine& machine) { type_key_at(30, c.answer, hand_overs, machine); });
         ASSERT_TRUE(rig.finished());
         EXPECT_EQ(level, c.level) << "answer " << c.answer;
         EXPECT_EQ(outcome, c.outcome) << "answer " << c.answer;
@@ -209,11 +204,11 @@ TEST(KeyboardSetup, AssignsThePressedKeyButNeverLeftShiftAndSavesIt) {
     });
     std::uint8_t while_shift_held = 0;
     rig.run(200, [&](int hand_overs, Machine& machine) {
-        type_at(30, kKey1, hand_overs, machine); // change the up key
+        type_key_at(30, kKey1, hand_overs, machine); // change the up key
         if (hand_overs == 40) machine.key_event(kLeftShift, true);
         if (hand_overs == 60) while_shift_held = rig.game()->control_panel.scan_codes[0];
-        type_at(60, kQ, hand_overs, machine); // Shift is still held: Q is taken
-        type_at(90, kEnter, hand_overs, machine);
+        type_key_at(60, kQ, hand_overs, machine); // Shift is still held: Q is taken
+        type_key_at(90, kEnter, hand_overs, machine);
     });
     ASSERT_TRUE(rig.finished());
     EXPECT_EQ(while_shift_held, 0x48) << "left Shift is not taken";
@@ -238,9 +233,9 @@ TEST(PadButtons, ASwapsThemAnyOtherAnswerRestoresThem) {
         }
     });
     rig.run(300, [&](int hand_overs, Machine& machine) {
-        type_at(40, kA, hand_overs, machine);
-        type_at(100, kA, hand_overs, machine);
-        type_at(160, kB, hand_overs, machine);
+        type_key_at(40, kA, hand_overs, machine);
+        type_key_at(100, kA, hand_overs, machine);
+        type_key_at(160, kB, hand_overs, machine);
     });
     ASSERT_TRUE(rig.finished());
     using P = std::pair<bool, bool>;
@@ -273,12 +268,12 @@ TEST(SingleTickMode, EachKeyRunsOneTickAndEscLeavesItForTheQuitQuestion) {
         if (!last.empty() && now != last) changed_at.push_back(hand_overs);
         last = now;
         if (hand_overs == 10) machine.key_event(kL, true);
-        type_at(10, kF12, hand_overs, machine);
-        type_at(100, kA, hand_overs, machine);
-        type_at(150, kA, hand_overs, machine);
-        type_at(200, kEsc, hand_overs, machine);
+        type_key_at(10, kF12, hand_overs, machine);
+        type_key_at(100, kA, hand_overs, machine);
+        type_key_at(150, kA, hand_overs, machine);
+        type_key_at(200, kEsc, hand_overs, machine);
         if (hand_overs == 240) step_mode_after_esc = game->frame_step;
-        type_at(260, kN, hand_overs, machine); // the quit question is open: the level goes on
+        type_key_at(260, kN, hand_overs, machine); // the quit question is open: the level goes on
     });
     EXPECT_FALSE(step_mode_after_esc);
     // The prompt looks for the answer between blinks, so a tick follows each key within
@@ -296,6 +291,25 @@ TEST(SingleTickMode, EachKeyRunsOneTickAndEscLeavesItForTheQuitQuestion) {
     ASSERT_NE(first_after, changed_at.end());
     EXPECT_LE(*first_after, 270);
     EXPECT_EQ(changes_in(260, 399), 399 - *first_after + 1) << "every tick after the answer";
+}
+
+// The x of every place on the screen's row y where the sprite's opaque pixels are drawn.
+std::vector<int> sprite_columns(const Machine& machine, const gw2::Sprite& sprite, int y) {
+    std::vector<int> columns;
+    const auto drawn_at = [&](int x) {
+        for (int r = 0; r < sprite.height; ++r) {
+            for (int c = 0; c < sprite.width; ++c) {
+                const std::uint8_t v = sprite.pixels[static_cast<std::size_t>(r * sprite.width + c)];
+                const auto page = static_cast<std::size_t>((y + r) * Machine::kPageWidth + x + c);
+                if (v != gw2::Sprite::kTransparent && machine.pixels[page] != v) return false;
+            }
+        }
+        return true;
+    };
+    for (int x = 0; x + sprite.width <= Machine::kScreenWidth; ++x) {
+        if (drawn_at(x)) columns.push_back(x);
+    }
+    return columns;
 }
 
 TEST(StatusWindow, ShowsOneIconForEachSpareLifeUpToSeven) {
@@ -319,21 +333,8 @@ TEST(StatusWindow, ShowsOneIconForEachSpareLifeUpToSeven) {
         });
         std::vector<int> icons;
         rig.run(100, [&](int hand_overs, Machine& machine) {
-            if (hand_overs == 40) {
-                const gw2::Sprite& life = sample_data().sprites[1];
-                for (int x = 0; x + life.width <= Machine::kScreenWidth; ++x) {
-                    bool same = true;
-                    for (int r = 0; r < life.height && same; ++r) {
-                        for (int col = 0; col < life.width && same; ++col) {
-                            const std::uint8_t v = life.pixels[static_cast<std::size_t>(r * life.width + col)];
-                            const auto page = static_cast<std::size_t>((machine.cursor_y + r) * Machine::kPageWidth + x + col);
-                            same = v == gw2::Sprite::kTransparent || machine.pixels[page] == v;
-                        }
-                    }
-                    if (same) icons.push_back(x);
-                }
-            }
-            type_at(50, kN, hand_overs, machine);
+            if (hand_overs == 40) icons = sprite_columns(machine, sample_data().sprites[1], machine.cursor_y);
+            type_key_at(50, kN, hand_overs, machine);
         });
         ASSERT_TRUE(rig.finished()) << c.lives << " lives";
         EXPECT_EQ(icons, c.icon_x) << c.lives << " lives";

@@ -89,14 +89,8 @@ install_keld "$player"
   fail "keld-tool sample-data failed: $(cat "$work/sample.log")"
 start_keld "$player"
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared"
+window=$(wait_for_window Grimwold "$keld_pid" 100) ||
+  fail "no window titled Grimwold appeared: $(cat "$work/keld.log")"
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Grimwold" ] || fail "window title is '$title'"

@@ -121,8 +121,8 @@ void dragged_down(Image& image, int frame, std::uint8_t hands, std::uint8_t eart
     }
     // Clods thrown up where he went down.
     for (int i = 0; i < frame * 3; ++i) {
-        image.set(14 + static_cast<int>(speckle(i, frame, 5) % 22), kFeet - 1 - static_cast<int>(speckle(i, frame, 6) % 5),
-                  earth);
+        const int x = 14 + static_cast<int>(speckle(i, frame, 5) % 22);
+        image.set(x, kFeet - 1 - static_cast<int>(speckle(i, frame, 6) % 5), earth);
     }
     if (frame == 4) fill_ellipse(image, 27, kFeet - 1, 12, 2, earth);
 }

@@ -3,12 +3,12 @@
 # virtual X display; in the title, Esc asks whether to quit and Y answers. The program
 # must end by itself with exit code 0, having saved the control-panel file and the
 # settings file into its preference folder on the way.
-# Usage: quit_key_test.sh <path to keld> <path to keld-tool>. Exits 77 (skipped) when a
+# Usage: quit_key_window_test.sh <path to keld> <path to keld-tool>. Exits 77 (skipped) when a
 # tool is missing.
 set -uo pipefail
 
-keld=${1:?usage: quit_key_test.sh <path to keld> <path to keld-tool>}
-keld_tool=${2:?usage: quit_key_test.sh <path to keld> <path to keld-tool>}
+keld=${1:?usage: quit_key_window_test.sh <path to keld> <path to keld-tool>}
+keld_tool=${2:?usage: quit_key_window_test.sh <path to keld> <path to keld-tool>}
 skip() { echo "SKIPPED: $*"; exit 77; }
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 fail() { echo "FAILED: $*"; exit 1; }
@@ -41,14 +41,8 @@ cp "$keld" "$player/keld"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$player/keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
 
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared"
+window=$(wait_for_window Grimwold "$keld_pid" 150) ||
+  fail "no window titled Grimwold appeared: $(cat "$work/keld.log")"
 [ -e "$preference/CTLPANEL.GW2" ] && fail "the control-panel file exists before the quit (the sample has none)"
 
 # The question clears the keyboard as it opens, so a y typed too early on a busy machine
