@@ -59,13 +59,7 @@ hero_box="40 148 32 30" # where the hero stands when level 1 starts
 
 start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-HOME="$work" jwm > "$work/jwm.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/program/keld" > "$work/keld.log" 2>&1 &
