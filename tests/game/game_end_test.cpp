@@ -28,14 +28,9 @@ int bitmap_at(const Machine& machine, int x, int y) {
     const auto& bitmaps = sample_data().bitmaps;
     for (std::size_t b = 0; b < bitmaps.size(); ++b) {
         const auto& bitmap = bitmaps[b];
-        bool same = true;
-        for (int r = 0; r < bitmap.height && same; ++r) {
-            for (int c = 0; c < bitmap.width && same; ++c) {
-                const auto page = static_cast<std::size_t>((y + r) * Machine::kPageWidth + x + c);
-                same = machine.pixels[page] == bitmap.pixels[static_cast<std::size_t>(r * bitmap.width + c)];
-            }
+        if (game_test::drawn_on_page(machine, bitmap.pixels, bitmap.width, bitmap.height, x, y)) {
+            return static_cast<int>(b);
         }
-        if (same) return static_cast<int>(b);
     }
     return -1;
 }

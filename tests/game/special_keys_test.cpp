@@ -296,18 +296,11 @@ TEST(SingleTickMode, EachKeyRunsOneTickAndEscLeavesItForTheQuitQuestion) {
 // The x of every place on the screen's row y where the sprite's opaque pixels are drawn.
 std::vector<int> sprite_columns(const Machine& machine, const gw2::Sprite& sprite, int y) {
     std::vector<int> columns;
-    const auto drawn_at = [&](int x) {
-        for (int r = 0; r < sprite.height; ++r) {
-            for (int c = 0; c < sprite.width; ++c) {
-                const std::uint8_t v = sprite.pixels[static_cast<std::size_t>(r * sprite.width + c)];
-                const auto page = static_cast<std::size_t>((y + r) * Machine::kPageWidth + x + c);
-                if (v != gw2::Sprite::kTransparent && machine.pixels[page] != v) return false;
-            }
-        }
-        return true;
-    };
     for (int x = 0; x + sprite.width <= Machine::kScreenWidth; ++x) {
-        if (drawn_at(x)) columns.push_back(x);
+        if (game_test::drawn_on_page(machine, sprite.pixels, sprite.width, sprite.height, x, y,
+                                     gw2::Sprite::kTransparent)) {
+            columns.push_back(x);
+        }
     }
     return columns;
 }
