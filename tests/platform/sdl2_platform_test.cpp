@@ -2,71 +2,17 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/platform/sdl_host.h"
 
 namespace keld {
 namespace {
 
-// SDL2 under its display-less and sound-less drivers: what the game program relies
-// on from the backend, above all the success conventions and the event fields.
-class Sdl2Host : public testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        platform = make_host_platform();
-    }
-
-    std::unique_ptr<Platform> platform;
-};
-
-TEST_F(Sdl2Host, OpensWindowTextureAndAudioAndPresentsFrames) {
-    ASSERT_TRUE(platform->init()) << platform->error_text();
-    ASSERT_TRUE(platform->open_window("Grimwold", 960, 720)) << platform->error_text();
-    platform->set_window_icon(std::vector<std::uint8_t>(32 * 32 * 4, 255));
-    platform->set_vsync(true);
-    platform->set_presentation(320, 240, Presentation::letterbox);
-    platform->set_fullscreen(false);
-    platform->hide_cursor();
-    ASSERT_TRUE(platform->create_frame_texture(320, 200)) << platform->error_text();
-    platform->upload_frame(std::vector<std::uint8_t>(320 * 200 * 4, 128));
-    platform->present(FrameRect{0, 0, 320, 240});
-    platform->set_presentation(320, 200, Presentation::integer_scale);
-    platform->present(std::nullopt);
-
-    ASSERT_TRUE(platform->open_audio(44100)) << platform->error_text();
-    EXPECT_TRUE(platform->audio_open());
-    const std::vector<std::int16_t> second(44100, 1000);
-    platform->queue_audio(second);
-    const int queued = platform->queued_audio_bytes();
-    EXPECT_GT(queued, 0);
-    EXPECT_LE(queued, 88200);
-
-    const std::string base = platform->base_folder();
-    ASSERT_FALSE(base.empty());
-    EXPECT_EQ(base.back(), '/');
-    platform->shut_down();
-    platform->shut_down(); // a second time is harmless
-}
-
-TEST_F(Sdl2Host, ReportsAFailedStartWithSdlsOwnText) {
-    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(platform->init());
-    EXPECT_FALSE(platform->error_text().empty());
-}
-
-TEST_F(Sdl2Host, ClockCountsNanosecondsFromTheStart) {
-    ASSERT_TRUE(platform->init());
-    const std::uint64_t before = platform->now_ns();
-    platform->delay_ms(20);
-    const std::uint64_t after = platform->now_ns();
-    EXPECT_LT(before, 1'000'000'000u); // counted from the start, not the machine's boot
-    EXPECT_GE(after - before, 19'000'000u);
-    EXPECT_LT(after - before, 1'000'000'000u);
-}
+// What only SDL2 shows: its own event records and its virtual joysticks, seen through
+// the backend. The cases both SDL versions share are in sdl_host_test.cpp.
+class Sdl2Host : public test::SdlHost {};
 
 TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     ASSERT_TRUE(platform->init());
