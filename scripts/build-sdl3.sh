@@ -4,6 +4,8 @@
 # A user's clone has no such archive and uses the system's SDL3 or SDL2 instead.
 #
 # Usage: scripts/build-sdl3.sh linux|mingw
+#   KELD_SDL3_ARCHIVE names another SDL 3.2.30 source archive (for example SDL's own
+#   release archive), which is then taken as it is.
 #   Prints the prefix to give CMake (CMAKE_PREFIX_PATH) on the last line of its output.
 #   Exits 77 when the archive is not there.
 set -euo pipefail
@@ -12,7 +14,9 @@ cd "$(dirname "$0")/.."
 target=${1:?usage: build-sdl3.sh linux|mingw}
 version=3.2.30
 archive=${KELD_SDL3_ARCHIVE:-../shared/third_party/SDL3-$version.tar.gz}
-sha256=66cef2af2a3eadf84e5447fb50b52d0cd3230ef5051c0481a2af4c4eb42ad451
+# The checksum of the archive beside the project, the only one we know.
+sha256=""
+[ -n "${KELD_SDL3_ARCHIVE:-}" ] || sha256=66cef2af2a3eadf84e5447fb50b52d0cd3230ef5051c0481a2af4c4eb42ad451
 root=$PWD/build/third_party
 source=$root/SDL3-$version
 prefix=$root/sdl3-$target
@@ -30,8 +34,10 @@ if [ -f "$prefix/.built-$version" ]; then
 fi
 
 if [ ! -f "$source/CMakeLists.txt" ]; then
-  echo "$sha256  $archive" | sha256sum --check --quiet - \
-    || { echo "The SDL3 source archive $archive does not have the expected checksum." >&2; exit 1; }
+  if [ -n "$sha256" ]; then
+    echo "$sha256  $archive" | sha256sum --check --quiet - \
+      || { echo "The SDL3 source archive $archive does not have the expected checksum." >&2; exit 1; }
+  fi
   mkdir -p "$root"
   tar -xzf "$archive" -C "$root"
 fi

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Starts the Windows game program under Wine on a virtual X display, beside a fresh
+# sample Game folder, as a player would after unpacking it: the program must be a GUI
+# program that needs no DLL of ours, extract the Assets, open its "Grimwold" window,
+# and when the window is closed (Alt+F4) end with exit code 0 after writing its
+# settings into the roaming application-data folder, under KeldPort\KELD.
+# Usage: wine_test.sh <keld.exe> <keld-tool> [folder to keep the screenshot in]
+# Exits 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+exe=${1:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot folder]}
+tool=${2:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot folder]}
+shots=${3:-}
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+
+for tool_name in wine Xvfb xdotool; do
+  command -v "$tool_name" > /dev/null || skip "$tool_name is not installed (scripts/install-deps.sh installs it)"
+done
+
+# A GUI program has no console window; the PE header says which kind it is.
+if command -v x86_64-w64-mingw32-objdump > /dev/null; then
+  headers=$(x86_64-w64-mingw32-objdump -p "$exe") || fail "$exe is not a Windows program"
+  grep -q '^Subsystem.*(Windows GUI)' <<< "$headers" \
+    || fail "$exe is not a GUI program: $(grep '^Subsystem' <<< "$headers")"
+  # Only Windows' own libraries: the program runs from a folder holding nothing else.
+  others=$(sed -n 's/^\tDLL Name: //p' <<< "$headers" \
+    | grep -viE '^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|imm32|setupapi|version|winmm|cfgmgr32|msvcrt|ws2_32|dinput8|dxgi|d3d11|d3d9|hid|opengl32|shlwapi|uxtheme|dwmapi|winspool\.drv|comdlg32)\.dll$|^api-ms-win-')
+  [ -z "$others" ] || fail "$exe needs DLLs that are not Windows' own: $others"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/keld-wine-test.XXXXXX")
+xvfb_pid=""
+keld_pid=""
+cleanup() {
+  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
+  WINEPREFIX="$work/prefix" wineserver -k 2> /dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# A Wine installation of its own, without the .NET and HTML engines it would offer to
+# download, and without the sound server the machine may not have.
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv,winealsa.drv="
+export HOME="$work/home"
+mkdir -p "$HOME"
+wineboot --init > "$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 20 "$work/wineboot.log")"
+wineserver -w
+
+app="$work/KeldPort"
+mkdir -p "$app"
+cp "$exe" "$app/keld.exe"
+"$tool" sample-data "$app/Game" || fail "keld-tool sample-data failed"
+
+(cd "$app" && exec wine keld.exe) > "$work/keld.log" 2>&1 &
+keld_pid=$!
+
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
+  [ -n "$window" ] && break
+  alive "$keld_pid" || fail "keld.exe ended before its window appeared: $(cat "$work/keld.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Grimwold appeared within a minute"
+
+[ -f "$app/Assets/MANIFEST.TXT" ] || fail "keld.exe opened its window without extracting the Assets"
+[ -f "$app/Assets/VELTDATA.BIN" ] || fail "the extracted Assets have no VELTDATA.BIN"
+
+sleep 2 # a few frames of the game
+alive "$keld_pid" || fail "keld.exe ended on its own: $(cat "$work/keld.log")"
+if [ -n "$shots" ]; then
+  mkdir -p "$shots"
+  if command -v xwd > /dev/null && command -v convert > /dev/null; then
+    xwd -silent -id "$window" | convert xwd:- "$shots/keld-wine.png" \
+      && echo "screenshot: $shots/keld-wine.png"
+  else
+    echo "note: xwd or ImageMagick's convert is missing, no screenshot was taken"
+  fi
+fi
+
+# Closing the window as a player would: Alt+F4 on the focused window.
+xdotool windowfocus --sync "$window" 2> /dev/null
+xdotool key --clearmodifiers alt+F4
+for _ in $(seq 200); do
+  alive "$keld_pid" || break
+  sleep 0.1
+done
+alive "$keld_pid" && fail "keld.exe did not end within 20 seconds of its window being closed"
+wait "$keld_pid"
+code=$?
+keld_pid=""
+[ "$code" = 0 ] || fail "keld.exe ended with exit code $code: $(cat "$work/keld.log")"
+
+settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/KeldPort/KELD/keld.ini' | head -n 1)
+[ -n "$settings" ] || fail "no keld.ini under the roaming application-data folder, KeldPort\\KELD"
+
+echo "keld.exe under Wine: Assets extracted, window $window Grimwold, closed with exit code 0," \
+  "settings in ${settings#"$WINEPREFIX"/}"
