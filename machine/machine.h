@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -53,10 +54,33 @@ public:
     // Game thread: hands frames over until the current sound has ended.
     void wait_sound();
 
-    // Main thread, between ticks: the displayed 320×200 window as colour indices, and as
-    // RGBA rows of 1280 bytes through the palette registers.
+    // Main thread, between ticks: the displayed 320×200 window as colour indices.
     std::vector<std::uint8_t> visible_pixels() const;
-    std::vector<std::uint8_t> to_rgba() const;
+    // Main thread, between ticks: the displayed window through the palette registers as
+    // RGBA rows of 1280 bytes, into a buffer the caller keeps from frame to frame (sized
+    // to kRgbaFrameBytes on the first call, never allocated again).
+    static constexpr std::size_t kRgbaFrameBytes = std::size_t{kScreenWidth} * kScreenHeight * 4;
+    void to_rgba(std::vector<std::uint8_t>& rgba) const;
+
+    // Game thread: drawing into the page. Every primitive but clear_screen adds the origin
+    // to its coordinates and cuts, pixel by pixel, whatever falls outside the 640 × 240 page.
+    // Text is XORed in; everything else is copied.
+    void clear_screen(std::uint8_t value);
+    void draw_tile8(std::int32_t col, std::int32_t y, std::int32_t tile); // col in 8-pixel units
+    // A framed window whose outer tiles lie at these columns and rows (8-pixel units); it sets
+    // the text margins and puts the cursor inside the top-left corner.
+    void draw_box(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    // A framed window of w × h inner tiles centred on centre_col/centre_row.
+    void draw_window(std::int32_t w, std::int32_t h);
+    void draw_glyph(std::uint8_t ch);
+    // Byte 10 starts a new line at window_left; byte 127 followed by a letter sets
+    // text_colour ("A" = 0 … "P" = 15).
+    void print(std::string_view text);
+    std::int32_t text_width(std::string_view text) const;
+    void print_centred(std::string_view text);
+    void draw_picture(const gw2::Picture& picture, std::int32_t x, std::int32_t y);
+    void draw_sprite(const gw2::Sprite& sprite, std::int32_t x, std::int32_t y, bool flash);
+    void draw_tile16(const gw2::TileSet& tileset, std::int32_t tile, std::int32_t x, std::int32_t y);
 
     gw2::GameData& data;
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPageWidth * kPageHeight, 0);

@@ -1,7 +1,6 @@
 #include "shell/main_loop.h"
 
 #include "shell/input.h"
-#include "shell/video.h"
 
 namespace keld {
 
@@ -13,8 +12,7 @@ bool MainLoop::run_pass() {
     copy_gamepad_state(platform_, machine_);
     const int ticks = run_ticks();
     sound_.queue_pass(platform_);
-    if (ticks > 0) platform_.upload_frame(machine_.to_rgba());
-    platform_.present(presentation_for(settings_.square_pixels).destination);
+    video_.show_pass(platform_, machine_, ticks > 0, settings_);
     clock_.end_pass();
     if (ticks == 0) platform_.delay_ms(1);
     return running_;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
+#include "shell/video.h"
 
 namespace keld {
 
@@ -29,6 +30,7 @@ private:
     Settings& settings_;
     TickClock clock_;
     SoundOutput sound_;
+    VideoOutput video_;
     bool running_ = true;
 };
 

@@ -1,25 +1,77 @@
 #include "shell/settings.h"
 
+#include <array>
+#include <fstream>
+#include <string_view>
+
+#include "formats/file_io.h"
+
 namespace keld {
+namespace {
 
-// The file format is not read or written yet: a run starts from the defaults and the
-// command line, and keeps its changes to itself.
-void load_settings(const std::filesystem::path&, Settings&) {}
+// The keys of "keld.ini", in the order they are written.
+struct SettingKey {
+    std::string_view key;
+    bool Settings::*field;
+};
+constexpr std::array<SettingKey, 3> kKeys = {{
+    {"fullscreen", &Settings::fullscreen},
+    {"square_pixels", &Settings::square_pixels},
+    {"soft_sound", &Settings::soft_sound},
+}};
 
-void save_settings(const std::filesystem::path&, const Settings&) {}
+// The switches of the command line. None clears square pixels or sets soft sound.
+struct Switch {
+    std::string_view argument;
+    bool Settings::*field;
+    bool value;
+};
+constexpr std::array<Switch, 3> kSwitches = {{
+    {"--window", &Settings::fullscreen, false},
+    {"--fullscreen", &Settings::fullscreen, true},
+    {"--square-pixels", &Settings::square_pixels, true},
+}};
+
+} // namespace
+
+void load_settings(const std::filesystem::path& path, Settings& settings) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        // A file saved on Windows ends its lines with CR LF.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string_view key = std::string_view(line).substr(0, equals);
+        const std::string_view value = std::string_view(line).substr(equals + 1);
+        // Exact keys, no trimming: anything else is not one of ours and is ignored.
+        for (const SettingKey& entry : kKeys) {
+            if (key == entry.key) settings.*entry.field = value == "1";
+        }
+    }
+}
+
+void save_settings(const std::filesystem::path& path, const Settings& settings) {
+    std::string text;
+    for (const SettingKey& entry : kKeys) {
+        text.append(entry.key).append(settings.*entry.field ? "=1\n" : "=0\n");
+    }
+    // Written beside the file and renamed over it, so that a crash, a kill or a full disk
+    // leaves the old settings rather than a torn file. A failure is not reported.
+    gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);
+}
 
 void apply_command_line(const std::vector<std::string>& args, Settings& settings,
                         std::string& data_folder_override) {
     for (const std::string& arg : args) {
-        if (arg == "--window") {
-            settings.fullscreen = false;
-        } else if (arg == "--fullscreen") {
-            settings.fullscreen = true;
-        } else if (arg == "--square-pixels") {
-            settings.square_pixels = true;
-        } else {
-            data_folder_override = arg;
+        bool is_switch = false;
+        for (const Switch& entry : kSwitches) {
+            if (arg == entry.argument) {
+                settings.*entry.field = entry.value;
+                is_switch = true;
+            }
         }
+        if (!is_switch) data_folder_override = arg; // "" clears an earlier one
     }
 }
 

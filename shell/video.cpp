@@ -1,8 +1,14 @@
 #include "shell/video.h"
 
-#include "machine/machine.h"
+#include <cstddef>
 
 namespace keld {
+
+namespace {
+
+constexpr int kIconSide = 32;
+
+} // namespace
 
 PresentationChoice presentation_for(bool square_pixels) {
     if (square_pixels) return {320, 200, Presentation::integer_scale, std::nullopt};
@@ -10,9 +16,35 @@ PresentationChoice presentation_for(bool square_pixels) {
     return {320, 240, Presentation::letterbox, FrameRect{0, 0, 320, 240}};
 }
 
-// The icon is drawn from the hero's sprite once the sprites are loaded; until then the
-// window keeps the host's own icon.
-std::vector<std::uint8_t> window_icon(const gw2::GameData&) { return {}; }
+std::vector<std::uint8_t> window_icon(const gw2::GameData& data) {
+    if (data.sprites.size() < 2) return {};
+    const gw2::Sprite& hero = data.sprites[1];
+    std::vector<std::uint8_t> icon(std::size_t{kIconSide} * kIconSide * 4, 0); // transparent black
+    // Centred; a sprite larger than the icon loses its edges (the offsets go negative).
+    const int left = (kIconSide - hero.width) / 2;
+    const int top = (kIconSide - hero.height) / 2;
+    for (int row = 0; row < hero.height; ++row) {
+        for (int column = 0; column < hero.width; ++column) {
+            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(hero.width) +
+                                   static_cast<std::size_t>(column);
+            if (at >= hero.pixels.size()) return icon;
+            const std::uint8_t value = hero.pixels[at];
+            const int x = left + column;
+            const int y = top + row;
+            if (value == gw2::Sprite::kTransparent || x < 0 || x >= kIconSide || y < 0 || y >= kIconSide)
+                continue;
+            // The sprite's own colours, not the palette registers: the icon is made before
+            // the game runs.
+            const Rgb colour = EGA_COLOURS[value & 15];
+            std::uint8_t* pixel = &icon[(static_cast<std::size_t>(y) * kIconSide + static_cast<std::size_t>(x)) * 4];
+            pixel[0] = colour.r;
+            pixel[1] = colour.g;
+            pixel[2] = colour.b;
+            pixel[3] = 255;
+        }
+    }
+    return icon;
+}
 
 bool set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
     if (const auto icon = window_icon(data); !icon.empty()) platform.set_window_icon(icon);
@@ -22,6 +54,28 @@ bool set_up_video(Platform& platform, const gw2::GameData& data, const Settings&
     platform.set_fullscreen(settings.fullscreen);
     platform.hide_cursor();
     return platform.create_frame_texture(Machine::kScreenWidth, Machine::kScreenHeight);
+}
+
+void toggle_fullscreen(Settings& settings, Platform& platform) {
+    settings.fullscreen = !settings.fullscreen;
+    platform.set_fullscreen(settings.fullscreen);
+}
+
+void toggle_square_pixels(Settings& settings, Platform& platform) {
+    settings.square_pixels = !settings.square_pixels;
+    // The destination follows the setting at the next presentation.
+    const PresentationChoice choice = presentation_for(settings.square_pixels);
+    platform.set_presentation(choice.width, choice.height, choice.mode);
+}
+
+void VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame,
+                            const Settings& settings) {
+    // Passes without a tick show the texture's last frame again.
+    if (new_frame) {
+        machine.to_rgba(rgba_);
+        platform.upload_frame(rgba_);
+    }
+    platform.present(presentation_for(settings.square_pixels).destination);
 }
 
 } // namespace keld

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/game_data.h"
+#include "machine/machine.h"
 #include "platform/platform.h"
 #include "shell/settings.h"
 
@@ -21,11 +22,28 @@ struct PresentationChoice {
 
 PresentationChoice presentation_for(bool square_pixels);
 
-// The window icon, 32×32 RGBA; empty when the data has no picture for it.
+// The window icon, 32×32 RGBA: the hero's sprite centred on a transparent square and
+// cut at its edges; empty when the data has no such sprite.
 std::vector<std::uint8_t> window_icon(const gw2::GameData& data);
 
 // Icon, vsync, presentation, full screen, cursor and the frame texture. On false the
 // texture could not be made and platform.error_text() says why.
 bool set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings);
+
+// The hotkeys' actions: each flips its setting and applies it to the window at once.
+void toggle_fullscreen(Settings& settings, Platform& platform);
+void toggle_square_pixels(Settings& settings, Platform& platform);
+
+// The main loop's side of the picture, once per pass.
+class VideoOutput {
+public:
+    // Converts and uploads the frame when a tick ran in this pass (new_frame), then
+    // presents with the presentation of the current setting.
+    void show_pass(Platform& platform, const Machine& machine, bool new_frame,
+                   const Settings& settings);
+
+private:
+    std::vector<std::uint8_t> rgba_; // kept from frame to frame
+};
 
 } // namespace keld

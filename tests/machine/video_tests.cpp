@@ -53,6 +53,20 @@ TEST_P(PanTest, TheWindowShowsThePageAndIndexZeroOutsideIt) {
         }
     }
     EXPECT_EQ(wrong, 0);
+
+    // The RGBA conversion finds the page's edges by itself: it must agree pixel by pixel.
+    machine.palette[0] = 4; // so that off-page pixels are not plain black
+    std::vector<std::uint8_t> rgba;
+    machine.to_rgba(rgba);
+    ASSERT_EQ(rgba.size(), 256000u);
+    int wrong_rgba = 0;
+    for (std::size_t i = 0; i < screen.size(); ++i) {
+        const Rgb colour = EGA_COLOURS[ega_colour_of_register(machine.palette[screen[i]])];
+        if (rgba[4 * i] != colour.r || rgba[4 * i + 1] != colour.g || rgba[4 * i + 2] != colour.b ||
+            rgba[4 * i + 3] != 255)
+            ++wrong_rgba;
+    }
+    EXPECT_EQ(wrong_rgba, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pans, PanTest,
@@ -72,7 +86,8 @@ TEST(ToRgba, OutsideThePageShowsWhateverPaletteRegisterZeroHolds) {
     fill_page(machine);
     machine.palette[0] = 4; // red
     machine.pan_x = 400;
-    const std::vector<std::uint8_t> rgba = machine.to_rgba();
+    std::vector<std::uint8_t> rgba;
+    machine.to_rgba(rgba);
     ASSERT_EQ(rgba.size(), 256000u);
     for (std::size_t y : {0u, 199u}) {
         const std::size_t right_edge = (y * 320 + 319) * 4;
@@ -86,8 +101,13 @@ TEST(ToRgba, OutsideThePageShowsWhateverPaletteRegisterZeroHolds) {
 TEST(ToRgba, TheInitialPaletteShowsIndexIAsColourIUsingTheLowFourBits) {
     gw2::GameData data;
     Machine machine(data);
+    // Bytes above 15 occur in the page too (a sprite's transparent 255 written by hand).
     for (std::size_t i = 0; i < 32; ++i) machine.pixels[i] = static_cast<std::uint8_t>(i);
-    const std::vector<std::uint8_t> rgba = machine.to_rgba();
+    machine.pixels[32] = 255;
+    std::vector<std::uint8_t> rgba;
+    machine.to_rgba(rgba);
+    EXPECT_EQ(rgba[4 * 32], 255); // index 15: white
+    EXPECT_EQ(rgba[4 * 32 + 1], 255);
     for (std::size_t i = 0; i < 32; ++i) {
         const Rgb expected = EGA_COLOURS[i & 15];
         EXPECT_EQ(rgba[4 * i], expected.r) << i;
@@ -105,14 +125,29 @@ TEST(ToRgba, OnlyTheRgbAndIntensityBitsOfARegisterCount) {
     gw2::GameData data;
     Machine machine(data);
     machine.pixels[0] = 5;
+    std::vector<std::uint8_t> rgba;
     for (const auto& c : cases) {
         machine.palette[5] = c.register_value;
-        const std::vector<std::uint8_t> rgba = machine.to_rgba();
+        machine.to_rgba(rgba);
         const Rgb expected = EGA_COLOURS[c.colour];
         EXPECT_EQ(rgba[0], expected.r) << int{c.register_value};
         EXPECT_EQ(rgba[1], expected.g) << int{c.register_value};
         EXPECT_EQ(rgba[2], expected.b) << int{c.register_value};
     }
+}
+
+TEST(ToRgba, WritesIntoTheCallersBufferWithoutAllocatingAgain) {
+    gw2::GameData data;
+    Machine machine(data);
+    std::vector<std::uint8_t> rgba(Machine::kRgbaFrameBytes, 7);
+    const std::uint8_t* before = rgba.data();
+    machine.pixels[0] = 1;
+    machine.to_rgba(rgba);
+    machine.pixels[0] = 2;
+    machine.to_rgba(rgba);
+    EXPECT_EQ(rgba.data(), before);
+    EXPECT_EQ(rgba[1], 170); // the second frame's colour 2 (green), not the first's blue
+    EXPECT_EQ(rgba[2], 0);
 }
 
 } // namespace

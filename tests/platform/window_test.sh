@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Starts the game program on a virtual X display and checks its window: the title,
-# the size 960×720, that it can be resized, and a clean end with exit code 0 when it
-# is closed. Without a window manager nobody can click the close button, so the test
-# sends SIGTERM, which SDL delivers as the same quit event.
-# Usage: window_test.sh <path to keld>. Exits 77 (skipped) when a tool is missing.
+# Starts the game program on a virtual X display, as a player would: a copy of keld
+# beside a Game folder.
+# 1. With the sample Game folder: the first start extracts the Assets folder and opens
+#    the window; the test checks the title, the size 960×720, that it can be resized,
+#    and a clean end with exit code 0 when it is closed. Without a window manager
+#    nobody can click the close button, so the test sends SIGTERM, which SDL delivers
+#    as the same quit event.
+# 2. With an empty Game folder: a message box instead of the window, exit code 1 once
+#    it is confirmed with Enter, and nothing written into the Assets folder.
+# Usage: window_test.sh <path to keld> <path to keld-tool>. Exits 77 (skipped) when a
+# tool is missing.
 set -uo pipefail
 
-keld=${1:?usage: window_test.sh <path to keld>}
+keld=${1:?usage: window_test.sh <path to keld> <path to keld-tool>}
+keld_tool=${2:?usage: window_test.sh <path to keld> <path to keld-tool>}
 skip() { echo "SKIPPED: $*"; exit 77; }
 # A process that has ended but was not yet waited for still answers kill -0.
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
@@ -43,8 +50,53 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # The program's own folders stay inside the test's folder.
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$keld" > "$work/keld.log" 2>&1 &
-keld_pid=$!
+
+# keld finds Game and Assets beside its executable.
+install_keld() {
+  mkdir -p "$1/Game"
+  cp "$keld" "$1/keld"
+}
+start_keld() {
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$1/keld" > "$work/keld.log" 2>&1 &
+  keld_pid=$!
+}
+# Waits up to 10 seconds for keld to end and sets code to its exit code.
+wait_for_end() {
+  for _ in $(seq 100); do
+    alive "$keld_pid" || break
+    sleep 0.1
+  done
+  alive "$keld_pid" && fail "keld did not end within 10 seconds: $1"
+  wait "$keld_pid"
+  code=$?
+  keld_pid=""
+}
+
+# --- An empty Game folder: the message box, exit code 1, no Assets folder.
+empty="$work/empty"
+install_keld "$empty"
+start_keld "$empty"
+box=""
+for _ in $(seq 100); do
+  # The box is a top-level window titled like the game; xdotool does not find it by name.
+  box=$(xwininfo -root -tree | awk '/"Grimwold"/ {print $1; exit}')
+  [ -n "$box" ] && break
+  alive "$keld_pid" || fail "keld ended without a message box: $(cat "$work/keld.log")"
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no message box appeared for an empty Game folder"
+xdotool windowfocus "$box" key Return
+wait_for_end "after its message box was confirmed"
+[ "$code" = 1 ] || fail "with an empty Game folder keld ended with exit code $code, not 1"
+[ -e "$empty/Assets" ] && fail "with an empty Game folder keld wrote into the Assets folder"
+echo "empty Game folder: a message box, exit code 1, no Assets folder"
+
+# --- The sample Game folder: extracted at the first start, then the window.
+player="$work/player"
+install_keld "$player"
+"$keld_tool" sample-data "$player/Game" > "$work/sample.log" 2>&1 ||
+  fail "keld-tool sample-data failed: $(cat "$work/sample.log")"
+start_keld "$player"
 
 window=""
 for _ in $(seq 100); do
@@ -83,14 +135,8 @@ fi
 sleep 0.5
 alive "$keld_pid" || fail "keld ended on its own: $(cat "$work/keld.log")"
 kill -TERM "$keld_pid"
-for _ in $(seq 100); do
-  alive "$keld_pid" || break
-  sleep 0.1
-done
-alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
-wait "$keld_pid"
-code=$?
-keld_pid=""
+wait_for_end "of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
+[ -f "$player/Assets/MANIFEST.TXT" ] || fail "the first start did not extract the Assets folder"
 
-echo "window $window: Grimwold, $size, resizable; closed with exit code 0"
+echo "window $window: Grimwold, $size, resizable; Assets extracted; closed with exit code 0"

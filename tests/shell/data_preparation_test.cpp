@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/game_files.h"
+#include "formats/file_io.h"
+#include "platform/fake/fake_platform.h"
+#include "shell/data_preparation.h"
+#include "shell/program.h"
+#include "tests/assets/test_folders.h"
+
+namespace keld {
+namespace {
+
+namespace fs = std::filesystem;
+using gw2::test::TempFolder;
+
+// One start's data preparation, with the messages it showed.
+struct Preparation {
+    gw2::GameData data;
+    std::string control_panel_path = "unset";
+    std::vector<std::string> messages;
+    bool ok = false;
+
+    explicit Preparation(const DataFolders& folders) {
+        ok = prepare_data(folders, data, control_panel_path,
+                          [this](const std::string& text) { messages.push_back(text); });
+    }
+};
+
+// A base folder as the program finds it beside its executable.
+struct Install {
+    TempFolder base;
+    DataFolders folders;
+
+    Install() {
+        folders.game = base.path() / "Game";
+        folders.assets = base.path() / "Assets";
+    }
+    void with_sample_game() const { gw2::test::copy_sample_game(folders.game); }
+};
+
+// An Assets folder extracted once for the tests that only need one to play from.
+const fs::path& shared_assets() {
+    static const Install install;
+    static const fs::path assets = [] {
+        install.with_sample_game();
+        if (!Preparation(install.folders).ok) ADD_FAILURE() << "the sample data did not prepare";
+        return install.folders.assets;
+    }();
+    return assets;
+}
+
+std::string missing_game_message(const Install& install) {
+    const std::string game = gw2::path_to_utf8(install.folders.game);
+    return "This port needs your own copy of the MS-DOS game.\n\n" + gw2::check_game_files(game).message +
+           "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into:\n" + game +
+           "\nthen start KELD Launcher.";
+}
+
+bool is_empty_or_missing(const fs::path& folder) {
+    return !fs::exists(folder) || fs::is_empty(folder);
+}
+
+TEST(DataPreparation, ExtractsOnTheFirstStartAndNeverAgain) {
+    Install install;
+    install.with_sample_game();
+    fs::create_directory(install.folders.assets); // empty, as the player may make it
+
+    const Preparation first(install.folders);
+    ASSERT_TRUE(first.ok) << testing::PrintToString(first.messages);
+    EXPECT_TRUE(first.messages.empty());
+    EXPECT_EQ(first.data.sprites.size(), 199u);
+    const auto extracted = fs::last_write_time(install.folders.assets / "MANIFEST.TXT");
+
+    // Without the Game folder a second extraction could not even start.
+    fs::remove_all(install.folders.game);
+    const Preparation second(install.folders);
+    ASSERT_TRUE(second.ok) << testing::PrintToString(second.messages);
+    EXPECT_EQ(second.data.sprites.size(), 199u);
+    EXPECT_EQ(fs::last_write_time(install.folders.assets / "MANIFEST.TXT"), extracted);
+}
+
+TEST(DataPreparation, ANamedDataFolderIsLoadedWithoutChecksOrExtraction) {
+    Install install;
+    install.folders.data_folder_override = gw2::path_to_utf8(shared_assets());
+    // A Game folder that would fail its check: it is not looked at.
+    fs::create_directory(install.folders.game);
+
+    const Preparation run(install.folders);
+
+    ASSERT_TRUE(run.ok) << testing::PrintToString(run.messages);
+    EXPECT_EQ(run.data.sprites.size(), 199u);
+    EXPECT_FALSE(fs::exists(install.folders.assets));
+}
+
+TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
+    struct Case {
+        const char* name;
+        void (*arrange)(Install& install);
+        std::string (*expected)(const Install& install); // the whole message, or its start
+        bool whole;
+    };
+    const Case cases[] = {
+        {"no Game folder",
+         [](Install&) {},
+         missing_game_message,
+         true},
+        {"an empty Game folder",
+         [](Install& install) { fs::create_directory(install.folders.game); },
+         missing_game_message,
+         true},
+        {"the Assets folder cannot be made",
+         [](Install& install) {
+             install.with_sample_game();
+             gw2::test::write_text(install.folders.assets, "a file in the way");
+         },
+         [](const Install&) {
+             return std::string("Could not extract the assets: cannot create the Assets folder: ");
+         },
+         false},
+        {"a named folder without data",
+         [](Install& install) {
+             fs::create_directory(install.base.path() / "Empty");
+             install.folders.data_folder_override = install.base.prefix() + "Empty";
+         },
+         [](const Install&) { return std::string("Cannot load "); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install install;
+        c.arrange(install);
+
+        const Preparation run(install.folders);
+
+        EXPECT_FALSE(run.ok);
+        ASSERT_EQ(run.messages.size(), 1u);
+        const std::string expected = c.expected(install);
+        if (c.whole) {
+            EXPECT_EQ(run.messages[0], expected);
+            EXPECT_TRUE(is_empty_or_missing(install.folders.assets));
+        } else {
+            EXPECT_EQ(run.messages[0].substr(0, expected.size()), expected) << run.messages[0];
+        }
+    }
+}
+
+TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten) {
+    struct Case {
+        const char* name;
+        const char* in_game_folder;  // "" nothing, "dir" a folder, else the file's text
+        const char* in_preferences;  // "" nothing, else the file's text
+        const char* expected;        // what the preference folder then holds; "" nothing
+    };
+    const Case cases[] = {
+        {"copied when missing", "player's keys", "", "player's keys"},
+        {"an existing file is kept", "player's keys", "high score 12000", "high score 12000"},
+        {"nothing to copy", "", "", ""},
+        // A folder copied over would make every later save of the control panel fail.
+        {"a folder of that name is not copied", "dir", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Install install;
+        TempFolder preference;
+        install.folders.preference = preference.path();
+        install.folders.assets = shared_assets();
+        fs::create_directory(install.folders.game);
+        const fs::path source = install.folders.game / "CTLPANEL.GW2";
+        const fs::path target = preference.path() / "CTLPANEL.GW2";
+        if (std::string(c.in_game_folder) == "dir") {
+            fs::create_directory(source);
+        } else if (*c.in_game_folder != '\0') {
+            gw2::test::write_text(source, c.in_game_folder);
+        }
+        if (*c.in_preferences != '\0') gw2::test::write_text(target, c.in_preferences);
+
+        const Preparation run(install.folders);
+
+        ASSERT_TRUE(run.ok) << testing::PrintToString(run.messages);
+        EXPECT_EQ(run.control_panel_path, gw2::path_to_utf8(target));
+        if (*c.expected == '\0') {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        } else {
+            ASSERT_TRUE(fs::is_regular_file(target));
+            EXPECT_EQ(gw2::test::read_text(target), c.expected);
+        }
+    }
+}
+
+TEST(DataPreparation, WithoutAPreferenceFolderTheControlPanelPathIsEmpty) {
+    Install install;
+    install.folders.assets = shared_assets();
+    install.with_sample_game();
+    gw2::test::write_text(install.folders.game / "CTLPANEL.GW2", "player's keys");
+
+    const Preparation run(install.folders);
+
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(run.control_panel_path, "");
+}
+
+TEST(DataPreparation, TheProgramWithAnEmptyGameFolderShowsWhyAndEndsWithCodeOne) {
+    Install install;
+    fs::create_directory(install.folders.game);
+    FakePlatform host;
+    host.base = install.base.prefix();
+
+    EXPECT_EQ(run_program(host, {}, ProgramSteps{}), 1);
+
+    using Box = std::pair<std::string, std::string>;
+    EXPECT_EQ(host.error_boxes, (std::vector<Box>{{"Grimwold", missing_game_message(install)}}));
+    EXPECT_EQ(host.count("open_window Grimwold 960x720"), 0);
+    EXPECT_TRUE(is_empty_or_missing(install.folders.assets));
+}
+
+} // namespace
+} // namespace keld
