@@ -51,8 +51,9 @@ elif [ "$sdl3_code" != 0 ]; then
 else
   step "build and test with SDL3 (backend, window)"
   cmake --preset sdl3 > /dev/null
-  cmake --build --preset sdl3 -j "$jobs" --target keld sdl3_platform_tests
-  ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^keld_window_test$'
+  cmake --build --preset sdl3 -j "$jobs" --target keld keld-tool sdl3_platform_tests
+  KELD_SCREENSHOT=$PWD/build/sdl3/window.png \
+    ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^keld_window_test$'
 
   step "SDL3 for Windows x64 from its source archive (MinGW-w64, static)"
   bash scripts/build-sdl3.sh mingw
@@ -64,7 +65,7 @@ else
   step "the Windows game program under Wine"
   wine_code=0
   bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/default/bin/keld-tool \
-    build/windows/wine-test || wine_code=$?
+    "$PWD/build/windows/wine-window.png" || wine_code=$?
   [ "$wine_code" = 77 ] || [ "$wine_code" = 0 ] || exit "$wine_code"
 fi
 

@@ -134,6 +134,14 @@ fi
 # Let the program run a few passes of its loop before it is closed.
 sleep 0.5
 alive "$keld_pid" || fail "keld ended on its own: $(cat "$work/keld.log")"
+# For a person to look at, when asked for: KELD_SCREENSHOT=file.png.
+if [ -n "${KELD_SCREENSHOT:-}" ]; then
+  if command -v xwd > /dev/null && command -v convert > /dev/null; then
+    xwd -silent -id "$window" | convert xwd:- "$KELD_SCREENSHOT" && echo "screenshot: $KELD_SCREENSHOT"
+  else
+    echo "note: xwd or ImageMagick's convert is missing, no screenshot was taken"
+  fi
+fi
 kill -TERM "$keld_pid"
 wait_for_end "of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"

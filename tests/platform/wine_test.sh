@@ -4,13 +4,13 @@
 # program that needs no DLL of ours, extract the Assets, open its "Grimwold" window,
 # and when the window is closed (Alt+F4) end with exit code 0 after writing its
 # settings into the roaming application-data folder, under KeldPort\KELD.
-# Usage: wine_test.sh <keld.exe> <keld-tool> [folder to keep the screenshot in]
+# Usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png to keep]
 # Exits 77 (skipped) when a tool is missing.
 set -uo pipefail
 
-exe=${1:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot folder]}
-tool=${2:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot folder]}
-shots=${3:-}
+exe=${1:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png]}
+tool=${2:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png]}
+screenshot=${3:-}
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
@@ -65,7 +65,10 @@ mkdir -p "$app"
 cp "$exe" "$app/keld.exe"
 "$tool" sample-data "$app/Game" || fail "keld-tool sample-data failed"
 
-(cd "$app" && exec wine keld.exe) > "$work/keld.log" 2>&1 &
+# Wine draws Direct3D through OpenGL, and on a virtual display without a GPU that
+# picture never reaches the screen a screenshot reads: SDL's software renderer, which
+# draws through GDI, shows what the program presents.
+(cd "$app" && SDL_RENDER_DRIVER=software exec wine keld.exe) > "$work/keld.log" 2>&1 &
 keld_pid=$!
 
 window=""
@@ -82,11 +85,10 @@ done
 
 sleep 2 # a few frames of the game
 alive "$keld_pid" || fail "keld.exe ended on its own: $(cat "$work/keld.log")"
-if [ -n "$shots" ]; then
-  mkdir -p "$shots"
+if [ -n "$screenshot" ]; then
   if command -v xwd > /dev/null && command -v convert > /dev/null; then
-    xwd -silent -id "$window" | convert xwd:- "$shots/keld-wine.png" \
-      && echo "screenshot: $shots/keld-wine.png"
+    mkdir -p "$(dirname "$screenshot")"
+    xwd -silent -id "$window" | convert xwd:- "$screenshot" && echo "screenshot: $screenshot"
   else
     echo "note: xwd or ImageMagick's convert is missing, no screenshot was taken"
   fi
