@@ -64,7 +64,7 @@ else
 
   step "the Windows game program under Wine"
   wine_code=0
-  bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/default/bin/keld-tool \
+  bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/sdl3/bin/keld-tool \
     "$PWD/build/windows/wine-window.png" || wine_code=$?
   [ "$wine_code" = 77 ] || [ "$wine_code" = 0 ] || exit "$wine_code"
 fi
