@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <vector>
-
 #include "platform/platform.h"
 #include "tests/platform/sdl_host.h"
 
@@ -46,21 +44,7 @@ TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     raw.type = SDL_QUIT;
     SDL_PushEvent(&raw);
 
-    std::vector<Event> events;
-    Event event;
-    while (platform->poll_event(event)) events.push_back(event);
-
-    ASSERT_EQ(events.size(), 4u);
-    EXPECT_EQ(events[0].kind, EventKind::key_down);
-    EXPECT_EQ(events[0].scancode, 40);
-    EXPECT_TRUE(events[0].repeat);
-    EXPECT_TRUE(events[0].alt);
-    EXPECT_EQ(events[1].kind, EventKind::key_up);
-    EXPECT_EQ(events[1].scancode, 68);
-    EXPECT_FALSE(events[1].repeat);
-    EXPECT_FALSE(events[1].alt);
-    EXPECT_EQ(events[2].kind, EventKind::focus_lost);
-    EXPECT_EQ(events[3].kind, EventKind::quit);
+    test::expect_pushed_events_seen(*platform);
 }
 
 TEST_F(Sdl2Host, GamepadsAreNamedByInstanceIdEvenWhenSdlSendsAnIndex) {

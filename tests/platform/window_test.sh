@@ -14,10 +14,7 @@ set -uo pipefail
 
 keld=${1:?usage: window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: window_test.sh <path to keld> <path to keld-tool>}
-skip() { echo "SKIPPED: $*"; exit 77; }
-# A process that has ended but was not yet waited for still answers kill -0.
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
-fail() { echo "FAILED: $*"; exit 1; }
+source "$(dirname "$0")/display_test_lib.sh"
 
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
@@ -35,17 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work"
 
 # The program's own folders stay inside the test's folder.
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
@@ -98,14 +85,7 @@ install_keld "$player"
   fail "keld-tool sample-data failed: $(cat "$work/sample.log")"
 start_keld "$player"
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared"
+wait_for_window "$keld_pid" "$work/keld.log" 100
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Grimwold" ] || fail "window title is '$title'"
@@ -135,13 +115,7 @@ fi
 sleep 0.5
 alive "$keld_pid" || fail "keld ended on its own: $(cat "$work/keld.log")"
 # For a person to look at, when asked for: KELD_SCREENSHOT=file.png.
-if [ -n "${KELD_SCREENSHOT:-}" ]; then
-  if command -v xwd > /dev/null && command -v convert > /dev/null; then
-    xwd -silent -id "$window" | convert xwd:- "$KELD_SCREENSHOT" && echo "screenshot: $KELD_SCREENSHOT"
-  else
-    echo "note: xwd or ImageMagick's convert is missing, no screenshot was taken"
-  fi
-fi
+[ -z "${KELD_SCREENSHOT:-}" ] || take_screenshot "$window" "$KELD_SCREENSHOT"
 kill -TERM "$keld_pid"
 wait_for_end "of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"

@@ -11,9 +11,7 @@ set -uo pipefail
 exe=${1:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png]}
 tool=${2:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png]}
 screenshot=${3:-}
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+source "$(dirname "$0")/display_test_lib.sh"
 
 for tool_name in wine Xvfb xdotool; do
   command -v "$tool_name" > /dev/null || skip "$tool_name is not installed (scripts/install-deps.sh installs it)"
@@ -41,16 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display "$work"
 
 # A Wine installation of its own, without the .NET and HTML engines it would offer to
 # download, and without the sound server the machine may not have.
@@ -71,28 +60,14 @@ cp "$exe" "$app/keld.exe"
 (cd "$app" && SDL_RENDER_DRIVER=software exec wine keld.exe) > "$work/keld.log" 2>&1 &
 keld_pid=$!
 
-window=""
-for _ in $(seq 600); do
-  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld.exe ended before its window appeared: $(cat "$work/keld.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared within a minute"
+wait_for_window "$keld_pid" "$work/keld.log" 600
 
 [ -f "$app/Assets/MANIFEST.TXT" ] || fail "keld.exe opened its window without extracting the Assets"
 [ -f "$app/Assets/VELTDATA.BIN" ] || fail "the extracted Assets have no VELTDATA.BIN"
 
 sleep 2 # a few frames of the game
 alive "$keld_pid" || fail "keld.exe ended on its own: $(cat "$work/keld.log")"
-if [ -n "$screenshot" ]; then
-  if command -v xwd > /dev/null && command -v convert > /dev/null; then
-    mkdir -p "$(dirname "$screenshot")"
-    xwd -silent -id "$window" | convert xwd:- "$screenshot" && echo "screenshot: $screenshot"
-  else
-    echo "note: xwd or ImageMagick's convert is missing, no screenshot was taken"
-  fi
-fi
+[ -z "$screenshot" ] || take_screenshot "$window" "$screenshot"
 
 # Closing the window as a player would: Alt+F4 on the focused window.
 xdotool windowfocus --sync "$window" 2> /dev/null
