@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit tests, the same tests under the
 # address and undefined-behaviour sanitizers, the threading tests under the thread
-# sanitizer, and the Windows cross build of the shared library. When the SDL3 source
-# archive lies beside the project (../shared/third_party), also a second Linux build
-# against the real SDL3 with its tests and the window test, and the game program for
-# Windows, started under Wine.
+# sanitizer, the Windows cross build of the shared library and the launcher, and the
+# launcher under Wine. When the SDL3 source archive lies beside the project
+# (../shared/third_party), also a second Linux build against the real SDL3 with its
+# tests and the window test, and the game program for Windows, started under Wine.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,9 +35,19 @@ cmake --preset tsan > /dev/null
 cmake --build --preset tsan -j "$jobs" --target machine_tests shell_tests
 ctest --preset tsan --no-tests=error -j "$jobs" -L threads
 
-step "Windows cross build of the shared library (MinGW-w64)"
+step "Windows cross build of the shared library and the launcher (MinGW-w64)"
 cmake --preset mingw > /dev/null
 cmake --build --preset mingw -j "$jobs"
+
+step "the launcher under Wine on a virtual X display"
+code=0
+bash tests/launcher/wine_launcher_test.sh build/mingw/bin build/default/bin/keld-tool \
+  build/mingw/launcher-wine-test || code=$?
+case $code in
+  0) ;;
+  77) echo "the launcher's test under Wine was SKIPPED: see the reason above" ;;
+  *) exit "$code" ;;
+esac
 
 # The real SDL3 comes from its source archive, which only this machine has; a user's
 # clone goes without these steps.
@@ -66,7 +76,11 @@ else
   wine_code=0
   bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/sdl3/bin/keld-tool \
     "$PWD/build/windows/wine-window.png" || wine_code=$?
-  [ "$wine_code" = 77 ] || [ "$wine_code" = 0 ] || exit "$wine_code"
+  case $wine_code in
+    0) ;;
+    77) echo "the game program's test under Wine was SKIPPED: see the reason above" ;;
+    *) exit "$wine_code" ;;
+  esac
 fi
 
 step "all tests passed"

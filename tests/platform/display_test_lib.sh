@@ -1,24 +1,14 @@
 # Shared by the tests that start the game program on a virtual X display; sourced.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/virtual_display.sh"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 # A process that has ended but was not yet waited for still answers kill -0.
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 
-# start_virtual_display FOLDER: starts Xvfb, sets xvfb_pid and exports DISPLAY.
-start_virtual_display() {
-  local folder=$1
-  # Xvfb picks a free display number itself and writes it to the given descriptor.
-  exec 3> "$folder/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$folder/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$folder/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$folder/display" ] || fail "Xvfb did not start: $(cat "$folder/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$folder/display")"
+# open_display FOLDER: a virtual display large enough for the 960×720 window.
+open_display() {
+  start_virtual_display "$1" 1280x1024x24 || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
 }
 
 # wait_for_window PID LOG TRIES: sets window to the first window titled Grimwold,
@@ -37,10 +27,10 @@ wait_for_window() {
 
 # take_screenshot WINDOW FILE: a PNG of the window for a person to look at.
 take_screenshot() {
-  if command -v xwd > /dev/null && command -v convert > /dev/null; then
+  if command -v xwd > /dev/null && command -v xwdtopnm > /dev/null && command -v pnmtopng > /dev/null; then
     mkdir -p "$(dirname "$2")"
-    xwd -silent -id "$1" | convert xwd:- "$2" && echo "screenshot: $2"
+    xwd -silent -id "$1" | xwdtopnm 2> /dev/null | pnmtopng > "$2" 2> /dev/null && echo "screenshot: $2"
   else
-    echo "note: xwd or ImageMagick's convert is missing, no screenshot was taken"
+    echo "note: xwd or netpbm is missing, no screenshot was taken"
   fi
 }

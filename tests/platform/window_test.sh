@@ -23,16 +23,15 @@ have_xprop=1
 command -v xprop > /dev/null || have_xprop=0
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-window-test.XXXXXX")
-xvfb_pid=""
 keld_pid=""
 cleanup() {
   [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_virtual_display "$work"
+open_display "$work"
 
 # The program's own folders stay inside the test's folder.
 export HOME="$work/home" XDG_DATA_HOME="$work/data"

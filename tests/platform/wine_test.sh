@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the Windows game program under Wine on a virtual X display, beside a fresh
 # sample Game folder, as a player would after unpacking it: the program must be a GUI
-# program that needs no DLL of ours, extract the Assets, open its "Grimwold" window,
+# program that needs no DLL of ours and carries its manifest, extract the Assets, open its "Grimwold" window,
 # and when the window is closed (Alt+F4) end with exit code 0 after writing its
 # settings into the roaming application-data folder, under KeldPort\KELD.
 # Usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png to keep]
@@ -28,18 +28,20 @@ if command -v x86_64-w64-mingw32-objdump > /dev/null; then
   [ -z "$others" ] || fail "$exe needs DLLs that are not Windows' own: $others"
 fi
 
+# The manifest it shares with the launcher is embedded as text.
+grep -qF 'level="asInvoker"' "$exe" || fail "$exe has no manifest asking for asInvoker"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-wine-test.XXXXXX")
-xvfb_pid=""
 keld_pid=""
 cleanup() {
   [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
   WINEPREFIX="$work/prefix" wineserver -k 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_virtual_display "$work"
+open_display "$work"
 
 # A Wine installation of its own, without the .NET and HTML engines it would offer to
 # download, and without the sound server the machine may not have.

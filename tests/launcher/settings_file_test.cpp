@@ -1,0 +1,104 @@
+#include "launcher/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/assets/test_folders.h"
+
+namespace keld::launcher {
+namespace {
+
+using gw2::test::read_text;
+using gw2::test::TempFolder;
+using gw2::test::write_text;
+
+// What a text-mode write puts in the file for "\n".
+std::string line_ends(std::string text) {
+#ifdef _WIN32
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.insert(at, "\r");
+#endif
+    return text;
+}
+
+struct TickCase {
+    const char* file;
+    bool fullscreen;
+};
+
+TEST(LauncherSettings, OnlyTheExactValueOneTicksABox) {
+    const TickCase cases[] = {
+        {"fullscreen=1\r\n", true},
+        {"fullscreen=1", true}, // no line end after the last line
+        {"fullscreen=true\n", false},
+        {"fullscreen=1 \n", false},
+        {"fullscreen = 1\n", false}, // the key is "fullscreen " then
+        {"Fullscreen=1\n", false},
+        {"fullscreen=1\nfullscreen=0\n", false}, // a later line wins
+        {"fullscreen=0\r\nfullscreen=1\r\n", true},
+        {"fullscreen\n=1\n", false},
+    };
+    for (const TickCase& c : cases) {
+        EXPECT_EQ(is_on(parse_settings(c.file), "fullscreen"), c.fullscreen) << c.file;
+    }
+}
+
+TEST(LauncherSettings, KeepsEveryKeyAndValueWhole) {
+    const SettingsMap settings = parse_settings("volume=3\r\n\r\nno equals sign\npath=a=b\r\n=empty key\n");
+    const SettingsMap expected = {{"volume", "3"}, {"path", "a=b"}, {"", "empty key"}};
+    EXPECT_EQ(settings, expected);
+}
+
+TEST(LauncherSettings, SavingWritesOtherKeysBackInKeyOrder) {
+    const TempFolder folder;
+    const auto path = folder.path() / "keld.ini";
+    write_text(path, "volume=3\r\nsquare_pixels=1\r\nfullscreen=true\r\n");
+
+    SettingsMap settings = load_settings_map(path);
+    EXPECT_FALSE(is_on(settings, "fullscreen"));
+    EXPECT_TRUE(is_on(settings, "square_pixels"));
+    set_on(settings, "fullscreen", true);
+    set_on(settings, "square_pixels", true);
+    set_on(settings, "soft_sound", false);
+    ASSERT_TRUE(save_settings_map(path, settings));
+
+    EXPECT_EQ(read_text(path), line_ends("fullscreen=1\nsoft_sound=0\nsquare_pixels=1\nvolume=3\n"));
+    EXPECT_EQ(load_settings_map(path), settings);
+}
+
+TEST(LauncherSettings, EachSaveReplacesTheFileWithTheLatestValues) {
+    const TempFolder folder;
+    const auto path = folder.path() / "KeldPort" / "KELD" / "keld.ini"; // folders made on the first save
+    SettingsMap settings;
+    for (const bool on : {true, false, true, false}) {
+        set_on(settings, "soft_sound", on);
+        ASSERT_TRUE(save_settings_map(path, settings));
+        EXPECT_EQ(is_on(load_settings_map(path), "soft_sound"), on);
+    }
+    EXPECT_EQ(read_text(path), line_ends("soft_sound=0\n"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1)
+        << "no temporary file is left behind";
+}
+
+TEST(LauncherSettings, AFailedSaveLeavesTheOldFileWhole) {
+    const TempFolder folder;
+    const auto path = folder.path() / "keld.ini";
+    write_text(path, "fullscreen=1\nvolume=3\n");
+    // The temporary file cannot be made where a folder of its name stands.
+    std::filesystem::create_directory(folder.path() / "keld.ini.part");
+
+    SettingsMap settings = load_settings_map(path);
+    set_on(settings, "fullscreen", false);
+    EXPECT_FALSE(save_settings_map(path, settings));
+    EXPECT_EQ(read_text(path), "fullscreen=1\nvolume=3\n");
+}
+
+TEST(LauncherSettings, WithoutAFileThereIsNothingToReadOrWrite) {
+    const TempFolder folder;
+    EXPECT_TRUE(load_settings_map(folder.path() / "missing.ini").empty());
+    EXPECT_TRUE(load_settings_map({}).empty());
+    EXPECT_FALSE(save_settings_map({}, {{"fullscreen", "1"}}));
+}
+
+} // namespace
+} // namespace keld::launcher

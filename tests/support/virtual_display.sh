@@ -1,0 +1,35 @@
+# Sourced by the tests that need an X display.
+
+# start_virtual_display FOLDER [SCREEN]: starts Xvfb on a display number it picks itself,
+# sets DISPLAY and xvfb_pid. Returns 1, with the server's log in FOLDER/xvfb.log, when it
+# cannot start.
+start_virtual_display() {
+  local folder=$1 screen=${2:-1024x768x24}
+  rm -f "$folder/display"
+  exec 3> "$folder/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp > "$folder/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [ -s "$folder/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$folder/display" ] || return 1
+  export DISPLAY=":$(head -n 1 "$folder/display")"
+}
+
+stop_virtual_display() {
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  xvfb_pid=""
+}
+
+# retry TRIES COMMAND...: runs the command every fifth of a second until it succeeds.
+retry() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
