@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts the Windows game program under Wine on a virtual X display, beside a fresh
 # sample Game folder, as a player would after unpacking it: the program must be a GUI
-# program that needs no DLL of ours and carries its manifest, extract the Assets, open its "Grimwold" window,
-# and when the window is closed (Alt+F4) end with exit code 0 after writing its
-# settings into the roaming application-data folder, under KeldPort\KELD.
+# program that needs no DLL of ours and carries its manifest, extract the Assets, open
+# its "Grimwold" window, and when the window is closed (Alt+F4) end with exit code 0
+# after writing its settings into the roaming application-data folder, KeldPort\KELD.
 # Usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png to keep]
 # Exits 77 (skipped) when a tool is missing.
 set -uo pipefail
