@@ -25,12 +25,19 @@ wait_for_window() {
   fail "no window titled Grimwold appeared"
 }
 
-# take_screenshot WINDOW FILE: a PNG of the window for a person to look at.
+# take_screenshot WINDOW FILE: a PNG of the window for a person to look at. Read from
+# the root window, whose visual netpbm understands, where a window of its own may have
+# a 32-bit one with alpha that it reads wrongly.
 take_screenshot() {
-  if command -v xwd > /dev/null && command -v xwdtopnm > /dev/null && command -v pnmtopng > /dev/null; then
-    mkdir -p "$(dirname "$2")"
-    xwd -silent -id "$1" | xwdtopnm 2> /dev/null | pnmtopng > "$2" 2> /dev/null && echo "screenshot: $2"
-  else
-    echo "note: xwd or netpbm is missing, no screenshot was taken"
-  fi
+  local tool geometry
+  for tool in xwd xwininfo xwdtopnm pamcut pnmtopng; do
+    command -v "$tool" > /dev/null || { echo "note: $tool is missing, no screenshot was taken"; return 0; }
+  done
+  geometry=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  read -r left top width height <<< "$geometry"
+  mkdir -p "$(dirname "$2")"
+  xwd -silent -root | xwdtopnm 2> /dev/null |
+    pamcut -left "$left" -top "$top" -width "$width" -height "$height" | pnmtopng > "$2" 2> /dev/null &&
+    echo "screenshot: $2"
 }
