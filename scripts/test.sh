@@ -68,9 +68,9 @@ else
   step "SDL3 for Windows x64 from its source archive (MinGW-w64, static)"
   bash scripts/build-sdl3.sh mingw
 
-  step "Windows cross build of the game program (MinGW-w64, SDL3)"
+  step "Windows cross build of the game program and the launcher (MinGW-w64, SDL3)"
   cmake --preset windows > /dev/null
-  cmake --build --preset windows -j "$jobs" --target keld
+  cmake --build --preset windows -j "$jobs" --target keld keld-launcher
 
   step "the Windows game program under Wine"
   wine_code=0

@@ -89,3 +89,28 @@ settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/KeldPort/KE
 
 echo "keld.exe under Wine: Assets extracted, window $window Grimwold, closed with exit code 0," \
   "settings in ${settings#"$WINEPREFIX"/}"
+
+# When the launcher was built beside it, its Play starts this keld.exe, which finds the
+# Assets ready, and the launcher closes.
+launcher=$(dirname "$exe")/keld-launcher.exe
+[ -f "$launcher" ] || { echo "note: no keld-launcher.exe beside $exe, Play was not tried"; exit 0; }
+cp "$launcher" "$app/keld-launcher.exe"
+x_window() { xdotool search --name "$1" 2> /dev/null | head -n 1; }
+has_x_window() { [ -n "$(x_window "$1")" ]; }
+has_no_x_window() { [ -z "$(x_window "$1")" ]; }
+launcher_ended() { ! alive "$keld_pid"; }
+(cd "$app" && SDL_RENDER_DRIVER=software exec wine keld-launcher.exe) > "$work/launcher.log" 2>&1 &
+keld_pid=$! # the launcher; the game it starts is not our child
+retry 150 has_x_window '^KELD Launcher$' || fail "no window titled KELD Launcher appeared"
+sleep 1 # the first paint
+# Play, in client pixels at Wine's 96 dpi.
+xdotool mousemove --window "$(x_window '^KELD Launcher$')" 75 287 click 1
+retry 50 launcher_ended || fail "the launcher did not close after Play"
+keld_pid=""
+retry 150 has_x_window '^Grimwold$' || fail "Play did not start keld.exe: no Grimwold window"
+window=$(x_window '^Grimwold$')
+sleep 1
+xdotool windowfocus --sync "$window" 2> /dev/null
+xdotool key --clearmodifiers alt+F4
+retry 100 has_no_x_window '^Grimwold$' || fail "keld.exe started by Play did not close with its window"
+echo "the launcher's Play started this keld.exe, whose window $window opened and closed"
