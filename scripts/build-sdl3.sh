@@ -27,8 +27,10 @@ if [ ! -f "$archive" ]; then
   exit 77
 fi
 
-# The prefix is complete once the package file is installed; a half-built one is redone.
-if [ -f "$prefix/.built-$version" ]; then
+# A finished prefix carries the checksum of this script, so that it is built once and
+# built again only when the way it is built changes; a half-built one is redone.
+stamp="$prefix/.built-by-$(sha256sum "$0" | cut -c1-16)"
+if [ -f "$stamp" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -85,5 +87,5 @@ cmake -S "$source" -B "$root/sdl3-$target-build" "${options[@]}" > "$root/sdl3-$
   cmake --build "$root/sdl3-$target-build" -j "$jobs"
   cmake --install "$root/sdl3-$target-build"
 } >> "$root/sdl3-$target.log" 2>&1 || { tail -n 40 "$root/sdl3-$target.log" >&2; exit 1; }
-touch "$prefix/.built-$version"
+touch "$stamp"
 echo "$prefix"
