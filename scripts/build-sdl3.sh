@@ -47,7 +47,7 @@ fi
 # Only what the game program and its tests use: video (X11 on Linux, the dummy driver
 # for headless tests), the renderer without GPU or Vulkan, audio (the disk and dummy
 # drivers for tests), joystick and gamepad with the virtual joystick. On Linux SDL
-# loads the X11 libraries when it starts, so the static library adds no link flags.
+# loads the X11 libraries when it starts, so the program links without them.
 options=(
   -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_TEST_LIBRARY=OFF
