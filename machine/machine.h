@@ -47,6 +47,13 @@ public:
     // QuitProgram that ended the game function; empty when the game ended normally.
     const std::string& failure_message() const { return failure_message_; }
 
+    // Main thread: a key with XT scan code `code` (bit 7 ignored) went down or up.
+    void key_event(int code, bool down);
+    // Game thread: no key down and no press waiting.
+    void clear_keyboard();
+    // Game thread: the character of the last key pressed; reading leaves it in place.
+    int last_char() const { return last_char_value; }
+
     // Main thread, twice per run_frame: one PC-speaker tick.
     void sound_tick();
     // Game thread: starts sound n of the sound table unless one of higher priority plays.

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libsdl2-dev libpng-dev
   g++-mingw-w64-x86-64-posix
-  wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm
+  wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm jwm wmctrl
 )
 
 missing=()

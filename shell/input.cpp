@@ -1,9 +1,41 @@
 #include "shell/input.h"
 
-namespace keld {
+#include "machine/keyboard.h"
+#include "shell/video.h"
 
-// Keys do not reach the Machine yet; the placeholder game reads none.
-void handle_key(const Event&, Machine&, Settings&, Platform&) {}
+namespace keld {
+namespace {
+
+// Host scancodes (USB HID usage numbers) of the hotkeys.
+constexpr int kScancodeReturn = 40;
+constexpr int kScancodeF8 = 65;
+constexpr int kScancodeF9 = 66;
+constexpr int kScancodeF11 = 68;
+
+// True when the event was one of the program's own keys, which the game never sees.
+// Only the first press counts: holding a hotkey toggles once, and its auto-repeats
+// reach the game like any other key's.
+bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
+    if (event.kind != EventKind::key_down || event.repeat) return false;
+    if (event.scancode == kScancodeF11 || (event.scancode == kScancodeReturn && event.alt)) {
+        toggle_fullscreen(settings, platform);
+    } else if (event.scancode == kScancodeF8) {
+        settings.soft_sound = !settings.soft_sound;
+    } else if (event.scancode == kScancodeF9) {
+        toggle_square_pixels(settings, platform);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
+    if (take_hotkey(event, settings, platform)) return;
+    const int code = xt_scan_code(event.scancode);
+    if (code != 0) machine.key_event(code, event.kind == EventKind::key_down);
+}
 
 void release_all_keys(Machine& machine) { machine.keys.fill(0); }
 

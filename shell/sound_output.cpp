@@ -2,9 +2,12 @@
 
 namespace keld {
 
-// The speaker values are not turned into sound yet; taking them keeps the queue from
-// growing over the run.
-void SoundOutput::add_tick(Machine& machine, bool) { machine.sound_queue.clear(); }
+void SoundOutput::add_tick(Machine& machine, bool soft_sound) {
+    for (const std::uint16_t value : machine.sound_queue) {
+        synthesis_.add_tick(value, soft_sound, samples_);
+    }
+    machine.sound_queue.clear();
+}
 
 void SoundOutput::queue_pass(Platform& platform) {
     if (platform.audio_open() && !samples_.empty() &&

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/sound_synthesis.h"
 #include "platform/platform.h"
 
 namespace keld {
@@ -12,19 +13,22 @@ namespace keld {
 // 16-bit mono samples, and each pass's samples go to the audio output.
 class SoundOutput {
 public:
-    static constexpr int kSampleRate = 44100;
+    static constexpr int kSampleRate = SoundSynthesis::kSampleRate;
     // 0.2 s of output: while this much waits, a pass's samples are dropped rather
     // than letting the delay grow.
     static constexpr int kQueueLimitBytes = 17640;
 
-    // After each tick that ran: takes the Machine's speaker values.
+    // After each tick that ran: turns the Machine's speaker values into samples and
+    // empties its queue.
     void add_tick(Machine& machine, bool soft_sound);
     // Once per pass: hands the pass's samples to the output and starts a new pass.
+    // Without an output the samples are dropped all the same.
     void queue_pass(Platform& platform);
 
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
 private:
+    SoundSynthesis synthesis_;
     std::vector<std::int16_t> samples_;
 };
 

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "machine/machine.h"
 #include "platform/platform.h"
+#include "shell/sound_output.h"
 #include "tests/platform/sdl_host.h"
 #include "tests/support/test_support.h"
 
@@ -61,51 +63,60 @@ TEST_F(SdlHost, ClockCountsNanosecondsFromTheStart) {
     EXPECT_LT(after - before, 1'000'000'000u);
 }
 
-// SDL's disk driver writes what the device plays to a file, so the samples can be
-// followed all the way out: 44100 Hz mono signed 16-bit, none lost, none changed.
-TEST_F(SdlHost, TheDevicePlaysExactlyTheSamplesQueued) {
-    const gw2::test::TempFolder folder("sdl-audio");
-    const std::string output = folder.file("played.raw");
+// The disk driver writes what the device plays to a file, silence included, in real
+// time: the samples of a pass must appear there unchanged, after the silence the device
+// played before they arrived, on every channel the device has.
+TEST_F(SdlHost, TheDevicePlaysExactlyTheSynthesisedSamples) {
+    const gw2::test::TempFolder folder("disk-audio");
+    const std::string file = folder.file("played.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);          // SDL2's name for it
-    setenv("SDL_AUDIO_DISK_OUTPUT_FILE", output.c_str(), 1); // SDL3's
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);          // SDL2's name for it
+    setenv("SDL_AUDIO_DISK_OUTPUT_FILE", file.c_str(), 1); // SDL3's
     ASSERT_TRUE(platform->init()) << platform->error_text();
-    ASSERT_TRUE(platform->open_audio(44100)) << platform->error_text();
+    ASSERT_TRUE(platform->open_audio(SoundOutput::kSampleRate)) << platform->error_text();
 
-    // A tenth of a second of a pattern without zeros, which the driver's silence is.
-    std::vector<std::int16_t> samples(4410);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<std::int16_t>(i % 2 == 0 ? 1 + static_cast<int>(i * 7 % 30000)
-                                                          : -1 - static_cast<int>(i * 13 % 30000));
+    gw2::GameData data;
+    gw2::Sound sound;
+    sound.priority = 1;
+    sound.values = {1000, 1000, 2000, 0, 0, 1500, 1500, 700, 0, 3000, 3000, 3000};
+    data.sound_table = {gw2::Sound{}, sound};
+    Machine machine(data);
+    machine.play_sound(1);
+
+    // One pass after a stall of eight ticks, the last four of them soft: one put, so the
+    // device cannot play part of it and pad the rest with silence.
+    SoundOutput output;
+    for (int tick = 0; tick < 8; ++tick) {
+        machine.sound_tick();
+        machine.sound_tick();
+        output.add_tick(machine, tick >= 4);
     }
-    platform->queue_audio(std::span(samples).first(1000));
-    platform->queue_audio(std::span(samples).subspan(1000));
-    for (int i = 0; i < 200 && platform->queued_audio_bytes() > 0; ++i) platform->delay_ms(10);
+    const std::vector<std::int16_t> expected = output.samples();
+    ASSERT_EQ(expected.front(), 6000);
+    output.queue_pass(*platform);
+
+    for (int i = 0; i < 300 && platform->queued_audio_bytes() > 0; ++i) platform->delay_ms(10);
     EXPECT_EQ(platform->queued_audio_bytes(), 0);
-    platform->delay_ms(150); // the driver writes the last buffer it took
+    platform->delay_ms(100); // the buffer taken last is written after it left the queue
     platform->shut_down();
 
-    const gw2::Bytes written = gw2::read_whole_file(output);
-    ASSERT_EQ(written.size() % 2, 0u);
-    std::vector<std::int16_t> played(written.size() / 2);
-    for (std::size_t i = 0; i < played.size(); ++i) {
-        played[i] = static_cast<std::int16_t>(written[2 * i] | written[2 * i + 1] << 8);
-    }
-    const auto first = std::find_if(played.begin(), played.end(), [](std::int16_t s) { return s != 0; });
-    const auto last = std::find_if(played.rbegin(), played.rend(), [](std::int16_t s) { return s != 0; }).base();
-    ASSERT_LT(first, last) << "the device played only silence";
-    // SDL2 opens the device as asked, in mono; SDL3 opens it in stereo at least and
-    // plays each sample on every channel.
-    const auto sounding = static_cast<std::size_t>(last - first);
-    const std::size_t channels = sounding / samples.size();
-    ASSERT_TRUE(channels == 1 || channels == 2) << "played " << sounding << " values, queued " << samples.size();
-    ASSERT_EQ(sounding, channels * samples.size()) << "played " << sounding << " values, queued " << samples.size();
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        for (std::size_t channel = 0; channel < channels; ++channel) {
-            ASSERT_EQ(first[static_cast<std::ptrdiff_t>(i * channels + channel)], samples[i])
-                << "sample " << i << ", channel " << channel;
+    const gw2::Bytes bytes = gw2::read_whole_file(file);
+    constexpr std::size_t kChannels = KELD_DEVICE_CHANNELS;
+    std::vector<std::int16_t> played;
+    for (std::size_t frame = 0; (frame + 1) * kChannels * 2 <= bytes.size(); ++frame) {
+        const auto at = [&](std::size_t channel) {
+            const std::size_t i = (frame * kChannels + channel) * 2;
+            return static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8);
+        };
+        for (std::size_t channel = 1; channel < kChannels; ++channel) {
+            ASSERT_EQ(at(channel), at(0)) << "frame " << frame << " differs between its channels";
         }
+        played.push_back(at(0));
     }
+    const auto start = std::find_if(played.begin(), played.end(), [](std::int16_t s) { return s != 0; });
+    ASSERT_GE(played.end() - start, static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(std::vector<std::int16_t>(start, start + static_cast<std::ptrdiff_t>(expected.size())),
+              expected);
 }
 
 } // namespace

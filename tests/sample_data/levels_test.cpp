@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -65,19 +67,22 @@ TEST(SampleLevelPlan, RejectsPlansThatCannotBeBuilt) {
 
 // A rough model of the hero's reach: he stands on a floor two cells clear, walks,
 // jumps up to three cells high and three across (four when not rising), falls any
-// depth, and goes through doors. It ignores the monsters.
+// depth, and goes through doors. It ignores the monsters. The world tests hold the
+// hero's tuned jump to these numbers.
 class Reach {
 public:
     explicit Reach(const gw2::Level& level) : level_(level) {}
 
+    // An exit, the door out, or, where a boss rules the level, a place to fight it from.
     bool finds_a_way_out() {
+        boss_ = find_boss();
         auto [x, y] = cell_of_code(255);
         while (y < level_.height && !can_stand(x, y)) ++y;
         visit(x, y);
         while (!todo_.empty()) {
             const auto [cx, cy] = todo_.back();
             todo_.pop_back();
-            if (near_way_out(cx, cy)) return true;
+            if (near_way_out(cx, cy) || within_range_of_boss(cx, cy)) return true;
             for (int dx = -4; dx <= 4; ++dx) {
                 for (int dy = -3; dy <= 12; ++dy) {
                     if (dy < 0 && (dx < -3 || dx > 3)) continue;
@@ -101,12 +106,15 @@ private:
         return kind(x, y) != TileKind::Solid && kind(x, y) != TileKind::Deadly && kind(x, y - 1) != TileKind::Solid &&
                (floor == TileKind::Solid || floor == TileKind::Platform);
     }
-    // A jump passes at the height of its higher end, with room for the head.
+    // A jump passes at the height of its higher end, with room for the head. Deadly
+    // cells in that row touch him as he takes off and lands: he clears two, not three.
     bool clear_across(int from_x, int to_x, int y) const {
+        int deadly = 0;
         for (int x = std::min(from_x, to_x); x <= std::max(from_x, to_x); ++x) {
             if (kind(x, y) == TileKind::Solid || kind(x, y - 1) == TileKind::Solid) return false;
+            deadly += kind(x, y) == TileKind::Deadly ? 1 : 0;
         }
-        return true;
+        return deadly <= 2;
     }
     std::pair<int, int> cell_of_code(std::uint16_t code) const {
         for (int y = 0; y < level_.height; ++y) {
@@ -138,11 +146,26 @@ private:
             }
         }
     }
+    // A boss (level codes 11 and 12) is beaten from where the gun reaches it: level with
+    // it or below, up to twelve cells off either way.
+    std::optional<std::pair<int, int>> find_boss() const {
+        for (const std::uint16_t code : {std::uint16_t{11}, std::uint16_t{12}}) {
+            const auto at = cell_of_code(code);
+            if (info_at(level_, at.first, at.second) == code) return at;
+        }
+        return std::nullopt;
+    }
+    bool within_range_of_boss(int x, int y) const {
+        if (!boss_) return false;
+        const auto [bx, by] = *boss_;
+        return std::abs(x - bx) <= 12 && y >= by && y - by <= 12;
+    }
     void visit(int x, int y) {
         if (seen_.insert({x, y}).second) todo_.push_back({x, y});
     }
 
     const gw2::Level& level_;
+    std::optional<std::pair<int, int>> boss_;
     std::set<std::pair<int, int>> seen_;
     std::vector<std::pair<int, int>> todo_;
 };
@@ -156,16 +179,76 @@ TEST(SampleLevelPlan, ReachModelStopsAtAHighWallAndCrossesALowOne) {
         "##########", "#........#", "#........#", "#P.......#", "#...#..E|#", "#...#..||#", "##########",
         "##########"};
     EXPECT_TRUE(Reach(build_level({kLowWall, 0})).finds_a_way_out());
+    // Spikes in the row he stands in: two are leapt, three are not.
+    static constexpr std::array<std::string_view, 6> kTwoSpikes{
+        "###########", "#.........#", "#.........#", "#P.....E|.#", "#...^^.||.#", "###########"};
+    EXPECT_TRUE(Reach(build_level({kTwoSpikes, 0})).finds_a_way_out());
+    static constexpr std::array<std::string_view, 6> kThreeSpikes{
+        "###########", "#.........#", "#.........#", "#P.....E|.#", "#..^^^.||.#", "###########"};
+    EXPECT_FALSE(Reach(build_level({kThreeSpikes, 0})).finds_a_way_out());
 }
 
-TEST(SampleLevelPlan, EveryLevelWithoutABossCanBeLeftByTheHero) {
+TEST(SampleLevelPlan, EveryLevelCanBeFinishedByTheHero) {
     const auto levels = make_levels();
     for (std::size_t n = 0; n < levels.size(); ++n) {
-        const auto& layer = levels[n].layer1;
-        const bool boss = std::find(layer.begin(), layer.end(), 11) != layer.end() ||
-                          std::find(layer.begin(), layer.end(), 12) != layer.end();
-        if (boss) continue; // a boss's fall ends its level
         EXPECT_TRUE(Reach(levels[n]).finds_a_way_out()) << "level " << n + 1;
+    }
+}
+
+TEST(SampleLevelPlan, ReachModelNeedsTheBossWithinRangeOfTheGun) {
+    static constexpr std::array<std::string_view, 8> kWalledOff{
+        "######################", "#.....#..............#", "#.....#..............#", "#.P...#..............#",
+        "#.....#.............X#", "#.....#..............#", "######################", "######################"};
+    EXPECT_FALSE(Reach(build_level({kWalledOff, 0})).finds_a_way_out());
+    static constexpr std::array<std::string_view, 8> kOpenHall{
+        "######################", "#.....#..............#", "#.....#..............#", "#.P...#..............#",
+        "#....................#", "#...................X#", "######################", "######################"};
+    EXPECT_TRUE(Reach(build_level({kOpenHall, 0})).finds_a_way_out());
+}
+
+TEST(SampleLevelPlan, TogetherTheLevelsUseEveryObjectDoorBlockAndTileKind) {
+    std::set<std::uint16_t> codes;
+    std::set<TileKind> kinds;
+    bool door_out = false;
+    bool shrine = false;
+    bool linked_door = false;
+    for (const gw2::Level& level : make_levels()) {
+        for (std::size_t cell = 0; cell < level.layer1.size(); ++cell) {
+            const std::uint16_t info = level.layer1[cell];
+            const TileKind kind = tile_specs()[level.layer0[cell]].kind;
+            kinds.insert(kind);
+            if (info != 0 && info < 0x8000) codes.insert(info);
+            door_out = door_out || (kind == TileKind::Block && info == 0x8000);
+            shrine = shrine || (kind == TileKind::Block && info > 0x8000);
+            linked_door = linked_door || (kind == TileKind::Door && info > 0x8000);
+        }
+    }
+    const std::set<std::uint16_t> every_code{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 255};
+    EXPECT_EQ(codes, every_code);
+    EXPECT_TRUE(door_out && shrine && linked_door);
+    for (const TileKind kind : {TileKind::Solid, TileKind::Platform, TileKind::Deadly, TileKind::Exit}) {
+        EXPECT_EQ(kinds.count(kind), 1u) << static_cast<int>(kind);
+    }
+}
+
+// A spider drops on a hero who stands less than six cells below its anchor, and its
+// thread is six cells long: it hangs two to seven cells above the floor under it.
+TEST(SampleLevelPlan, EverySpiderHangsWithinReachOfTheFloorBelow) {
+    const auto levels = make_levels();
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const gw2::Level& level = levels[n];
+        for (int y = 0; y < level.height; ++y) {
+            for (int x = 0; x < level.width; ++x) {
+                if (info_at(level, x, y) != 6) continue;
+                int floor = y + 1;
+                while (floor < level.height && tile_specs()[tile_at(level, x, floor)].kind != TileKind::Solid &&
+                       tile_specs()[tile_at(level, x, floor)].kind != TileKind::Platform) {
+                    ++floor;
+                }
+                EXPECT_GE(floor - y, 2) << "level " << n + 1 << " spider at " << x << "," << y;
+                EXPECT_LE(floor - y, 7) << "level " << n + 1 << " spider at " << x << "," << y;
+            }
+        }
     }
 }
 

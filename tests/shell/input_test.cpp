@@ -1,11 +1,81 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "formats/game_data.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/input.h"
 
 namespace keld {
 namespace {
+
+// Host scancodes of the keys these tests press.
+constexpr int kA = 4;
+constexpr int kReturn = 40;
+constexpr int kF8 = 65;
+constexpr int kF9 = 66;
+constexpr int kF11 = 68;
+constexpr int kKeypadEnter = 88;
+
+Event down(int scancode, bool alt = false) {
+    return Event{.kind = EventKind::key_down, .scancode = scancode, .alt = alt};
+}
+Event repeat(int scancode, bool alt = false) {
+    return Event{.kind = EventKind::key_down, .scancode = scancode, .repeat = true, .alt = alt};
+}
+Event up(int scancode) { return Event{.kind = EventKind::key_up, .scancode = scancode}; }
+
+TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        Settings settings;                 // after the events, from all false
+        std::vector<std::string> host_calls;
+        std::int32_t last_scan;            // what the game sees of the keys
+        int key_down;                      // an XT code that must be down, or 0
+    };
+    const Settings none;
+    const Case cases[] = {
+        {"F11", {down(kF11), up(kF11)}, {.fullscreen = true}, {"fullscreen on"}, 0, 0},
+        {"F11 twice", {down(kF11), up(kF11), down(kF11)}, none,
+         {"fullscreen on", "fullscreen off"}, 0, 0},
+        {"F11 held", {down(kF11), repeat(kF11), repeat(kF11)}, {.fullscreen = true},
+         {"fullscreen on"}, 87 | 128, 87},
+        {"Alt+Enter", {down(kReturn, true)}, {.fullscreen = true}, {"fullscreen on"}, 0, 0},
+        {"Alt+Enter held", {down(kReturn, true), repeat(kReturn, true)}, {.fullscreen = true},
+         {"fullscreen on"}, 28 | 128, 28},
+        {"Enter", {down(kReturn)}, none, {}, 28 | 128, 28},
+        {"keypad Enter", {down(kKeypadEnter)}, none, {}, 28 | 128, 28},
+        {"Alt+keypad Enter is no hotkey", {down(kKeypadEnter, true)}, none, {}, 28 | 128, 28},
+        {"F8 held and released", {down(kF8), repeat(kF8), repeat(kF8), up(kF8)},
+         {.soft_sound = true}, {}, 66 | 128, 0},
+        {"F9", {down(kF9)}, {.square_pixels = true}, {"presentation 320x200 integer_scale"}, 0, 0},
+        {"F9 twice", {down(kF9), up(kF9), down(kF9)}, none,
+         {"presentation 320x200 integer_scale", "presentation 320x240 letterbox"}, 0, 0},
+        {"Alt+A is a plain A", {down(kA, true)}, none, {}, 30 | 128, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gw2::GameData data;
+        Machine machine(data);
+        FakePlatform host;
+        Settings settings;
+        for (const Event& event : c.events) handle_key(event, machine, settings, host);
+
+        EXPECT_EQ(settings.fullscreen, c.settings.fullscreen);
+        EXPECT_EQ(settings.square_pixels, c.settings.square_pixels);
+        EXPECT_EQ(settings.soft_sound, c.settings.soft_sound);
+        EXPECT_EQ(host.calls, c.host_calls);
+        EXPECT_EQ(machine.last_scan, c.last_scan);
+        int keys_down = 0;
+        for (const auto key : machine.keys) keys_down += key;
+        EXPECT_EQ(keys_down, c.key_down != 0 ? 1 : 0);
+        if (c.key_down != 0) {
+            EXPECT_EQ(machine.keys[static_cast<std::size_t>(c.key_down)], 1);
+        }
+    }
+}
 
 struct PadFixture : testing::Test {
     gw2::GameData data;

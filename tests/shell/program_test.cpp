@@ -136,6 +136,30 @@ TEST(Program, ReadsSettingsAtStartAndSavesThemWithTheCommandLineApplied) {
     EXPECT_EQ(run.control_panel_paths, std::vector<std::string>{"panel"});
 }
 
+TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
+    ScriptedRun run;
+    run.host.preference = "/prefs/";
+    const auto press = [](int scancode, bool alt = false) {
+        return Event{.kind = EventKind::key_down, .scancode = scancode, .alt = alt};
+    };
+    constexpr int kReturn = 40, kF8 = 65, kF9 = 66, kF11 = 68;
+    // Full screen on by F11 and off again by Alt+Enter, then on by F11; F9; F8.
+    run.host.event_batches = {{press(kF11)}, {press(kReturn, true), press(kF9)},
+                              {press(kF11), press(kF8)}, {Event{EventKind::quit}}};
+
+    EXPECT_EQ(run(), 0);
+
+    ASSERT_EQ(run.saved_settings.size(), 1u);
+    EXPECT_TRUE(run.saved_settings[0].fullscreen);
+    EXPECT_TRUE(run.saved_settings[0].square_pixels);
+    EXPECT_TRUE(run.saved_settings[0].soft_sound);
+    EXPECT_EQ(run.host.count("fullscreen on"), 2);
+    // From the pass of the F9 on, the frame fills the whole integer-scaled area.
+    ASSERT_GE(run.host.presents.size(), 3u);
+    EXPECT_TRUE(run.host.presents[0].has_value());
+    EXPECT_FALSE(run.host.presents[1].has_value());
+}
+
 TEST(Program, ASdlInitFailureIsReportedOnStandardErrorOnly) {
     ScriptedRun run;
     run.host.init_fails = true;

@@ -13,6 +13,7 @@ using Specs = std::array<SpriteSpec, kSpriteTotal>;
 constexpr int kGunnerLift = -256;
 constexpr int kGhoulLift = -256;
 constexpr int kWardenLift = -512;
+constexpr int kCrawlerDrop = 128;
 
 // A left/right pair: the right-facing sprite's box is the mirror image of the left's.
 void pair(Specs& specs, int first, std::string_view left_name, std::string_view right_name, int w, int h,
@@ -59,16 +60,20 @@ void hero(Specs& s) {
 }
 
 void monsters(Specs& s) {
-    pair(s, spr::kCrawlerA, "CRAWL1_L", "CRAWL1_R", 24, 16, 2, 3, 21, 15);
-    pair(s, spr::kCrawlerB, "CRAWL2_L", "CRAWL2_R", 24, 16, 2, 3, 21, 15);
-    pair(s, spr::kCrawlerBite, "CRAWLBITE_L", "CRAWLBITE_R", 24, 16, 1, 2, 22, 15);
-    pair(s, spr::kCrawlerDrop, "CRAWLDROP_L", "CRAWLDROP_R", 24, 16, 2, 3, 21, 15);
+    // The level places a crawler half a cell high; it is drawn that much lower, so that it
+    // walks on the floor, and its box reaches a little above its back, where the hero's
+    // level shot flies.
+    pair(s, spr::kCrawlerA, "CRAWL1_L", "CRAWL1_R", 24, 16, 2, 1, 21, 15, 0, kCrawlerDrop);
+    pair(s, spr::kCrawlerB, "CRAWL2_L", "CRAWL2_R", 24, 16, 2, 1, 21, 15, 0, kCrawlerDrop);
+    pair(s, spr::kCrawlerBite, "CRAWLBITE_L", "CRAWLBITE_R", 24, 16, 1, 1, 22, 15, 0, kCrawlerDrop);
+    pair(s, spr::kCrawlerDrop, "CRAWLDROP_L", "CRAWLDROP_R", 24, 16, 2, 1, 21, 15, 0, kCrawlerDrop);
     pair(s, spr::kGunnerA, "GUNNER1_L", "GUNNER1_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
     pair(s, spr::kGunnerB, "GUNNER2_L", "GUNNER2_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
     pair(s, spr::kGunnerCharge, "GUNRUN_L", "GUNRUN_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
     pair(s, spr::kGunnerFire, "GUNFIRE_L", "GUNFIRE_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
     pair(s, spr::kEnemyShot, "BOLT_L", "BOLT_R", 16, 8, 2, 2, 13, 5, 0, -128);
-    pair(s, spr::kFlipperFloor, "FLIP_DOWN_L", "FLIP_DOWN_R", 16, 16, 1, 4, 14, 15, 0, -128);
+    // Small as it is, a level shot must reach it: its box stands a cell high.
+    pair(s, spr::kFlipperFloor, "FLIP_DOWN_L", "FLIP_DOWN_R", 16, 16, 1, 1, 14, 15, 0, -128);
     pair(s, spr::kFlipperCeiling, "FLIP_UP_L", "FLIP_UP_R", 16, 16, 1, 8, 14, 15, 0, -128);
     pair(s, spr::kFlipperJump, "FLIP_AIR_L", "FLIP_AIR_R", 16, 16, 1, 8, 14, 15, 0, -128);
     one(s, spr::kMarker, "MARKER", 16, 16, 0, 0, 15, 15);
@@ -100,10 +105,12 @@ void bosses(Specs& s) {
     pair(s, spr::kWardenHurt, "WARDHURT_L", "WARDHURT_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
     one(s, spr::kOrb, "ORB_1", 16, 16, 2, 2, 13, 13, 0, -384);
     one(s, spr::kOrb + 1, "ORB_2", 16, 16, 2, 2, 13, 13, 0, -384);
-    pair(s, spr::kDrakeA, "DRAKE1_L", "DRAKE1_R", 64, 32, 6, 4, 57, 29);
-    pair(s, spr::kDrakeB, "DRAKE2_L", "DRAKE2_R", 64, 32, 6, 4, 57, 29);
-    pair(s, spr::kDrakeRoar, "DRAKEROAR_L", "DRAKEROAR_R", 64, 32, 6, 4, 57, 29);
-    pair(s, spr::kDrakeDive, "DRAKEDIVE_L", "DRAKEDIVE_R", 64, 32, 6, 4, 57, 29);
+    // Only the drake's body takes a hit, not its wings and tail: a shot from below has
+    // to be aimed.
+    pair(s, spr::kDrakeA, "DRAKE1_L", "DRAKE1_R", 64, 32, 16, 8, 45, 27);
+    pair(s, spr::kDrakeB, "DRAKE2_L", "DRAKE2_R", 64, 32, 16, 8, 45, 27);
+    pair(s, spr::kDrakeRoar, "DRAKEROAR_L", "DRAKEROAR_R", 64, 32, 16, 8, 45, 27);
+    pair(s, spr::kDrakeDive, "DRAKEDIVE_L", "DRAKEDIVE_R", 64, 32, 16, 8, 45, 27);
     pair(s, spr::kBatA, "BAT1_L", "BAT1_R", 16, 16, 1, 3, 14, 12);
     pair(s, spr::kBatB, "BAT2_L", "BAT2_R", 16, 16, 1, 3, 14, 12);
     one(s, spr::kEmber, "EMBER_1", 8, 8, 1, 1, 6, 6);
@@ -117,10 +124,10 @@ void extras(Specs& s) {
     pair(s, spr::kWispC, "WISP3_L", "WISP3_R", 16, 24, 2, 2, 13, 21);
     pair(s, spr::kGhoulHit, "GHOULHIT_L", "GHOULHIT_R", 24, 24, 4, 2, 19, 23, 0, kGhoulLift);
     pair(s, spr::kGunnerHit, "GUNHIT_L", "GUNHIT_R", 24, 24, 5, 2, 18, 23, 0, kGunnerLift);
-    pair(s, spr::kCrawlerHit, "CRAWLHIT_L", "CRAWLHIT_R", 24, 16, 2, 3, 21, 15);
+    pair(s, spr::kCrawlerHit, "CRAWLHIT_L", "CRAWLHIT_R", 24, 16, 2, 1, 21, 15, 0, kCrawlerDrop);
     pair(s, spr::kHopperLand, "HOPLAND_L", "HOPLAND_R", 24, 24, 3, 8, 20, 23, 0, -128);
     pair(s, spr::kWardenWalk2, "WARDWALK2_L", "WARDWALK2_R", 48, 48, 8, 4, 39, 47, 0, kWardenLift);
-    pair(s, spr::kDrakeC, "DRAKE3_L", "DRAKE3_R", 64, 32, 6, 4, 57, 29);
+    pair(s, spr::kDrakeC, "DRAKE3_L", "DRAKE3_R", 64, 32, 16, 8, 45, 27);
     pair(s, spr::kBatDive, "BATDIVE_L", "BATDIVE_R", 16, 16, 1, 3, 14, 12);
     pair(s, spr::kFlipperTurn, "FLIPTURN_L", "FLIPTURN_R", 16, 16, 1, 8, 14, 15, 0, -128);
     pair(s, spr::kHeroLand, "HERO_LAND_L", "HERO_LAND_R", 24, 24, 6, 4, 17, 23);

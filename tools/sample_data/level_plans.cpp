@@ -11,7 +11,7 @@ namespace {
 // One character a cell; the legend is in levels.cpp. Every level is walled in by two
 // cells of stone, which the view never shows on the left and top.
 
-// The Gate: the edge of the caves
+// The Gate: the edge of the caves, and a low tunnel with a flipper in it
 constexpr std::array<std::string_view, 20> kLevel1{
     "################################################################",
     "################################################################",
@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 20> kLevel1{
     "##.................!!!........................!!..............##",
     "##................<--->......................<-->.............##",
     "##.................................................2..........##",
-    "##...........!!............$....<-->.............BBBBBB.......##",
+    "##...........!!............$...########..........BBBBBB.......##",
     "##..........<-->..........mmmm..........S|.......BBBBBB.......##",
     "##..P.....................####..........||..###..BBBBBB...E|..##",
     "##..................1.....####......3...||..###^^BBBBBB...||..##",
@@ -59,7 +59,8 @@ constexpr std::array<std::string_view, 20> kLevel2{
     "################################################################",
 };
 
-// Deepwell: spiders above, lava below
+// Deepwell: spiders above, lava below. A pit in the floor is two cells wide at most: the
+// hero touches the cells beside him as he takes off and lands.
 constexpr std::array<std::string_view, 20> kLevel3{
     "################################################################",
     "################################################################",
@@ -69,21 +70,22 @@ constexpr std::array<std::string_view, 20> kLevel3{
     "##..............................@.............................##",
     "##............................<---->..................S|......##",
     "##....................................................||......##",
-    "##................6.............6...........6.........||......##",
-    "##...................................................#####....##",
+    "##................6...................................||......##",
+    "##..............................6...........6........#####....##",
     "##......................mm.5..................................##",
     "##......................##<--->...................!!..........##",
     "##................$$....##......................<---->........##",
     "##........mm....<---->..##............mmmm....................##",
     "##..P.....##............##............####................E|..##",
-    "##........##..3.......^^##........9...####....4...~~~...3.||..##",
-    "##mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmLLLmmmmmmmmm##",
+    "##........##..3.......^^##........9...####....4...~~....3.||..##",
+    "##mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmLLmmmmmmmmmm##",
     "################################################################",
     "################################################################",
     "################################################################",
 };
 
-// Warden: the castle hall and its keeper
+// Warden: the castle hall and its keeper. Prizes lie where the hero passes them on
+// the way in: any left in view when a boss falls would hold the level open.
 constexpr std::array<std::string_view, 20> kLevel4{
     "################################################################",
     "################################################################",
@@ -95,32 +97,32 @@ constexpr std::array<std::string_view, 20> kLevel4{
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
-    "##rrrrTrrrcrrrTrrrrrrrTrrrcrrrTrrrrrrrTrrrcrrrHrrrrrrrTrrrrrrr##",
-    "##rrrrrrrrcrrrr$+rrrrrrrrrcrrr!!!rrrrrrrrrcr<---->rrrrrrrrrrrr##",
+    "##rrrrTrrrcrrrTrrrrrrrTrrrcrrrTrrrrrrrTrrrcrrrrrrrrrrrTrrrrrrr##",
+    "##rrrrrrrrcrrrr$+Hrrrrrrrrcrrrrrrrrrrrrrrrcr<---->rrrrrrrrrrrr##",
     "##rrrrrrrrcrrr<--->rrrrrrrcr<--->rrrrrrrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrrS|rrrrcrrrrrrrrrrrrrrrrrrr##",
     "##rrPrrrrrcrrrrrrrrrrrrrrrcrrrrrrrrr||rrrrcrrrrrrrrrrrrrrrrrrr##",
-    "##rrrrrrrrcr2rrrrrrr4rrrrrcrrrrrrr9r||rrrrcrrrrrrrrrXrrrrrrrrr##",
+    "##rrrr!!!rcr2rrrrrrr4rrrrrcrrrrrrr9r||rrrrcrrrrrrrrrXrrrrrrrrr##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "################################################################",
     "################################################################",
 };
 
-// Lavafall: stepping stones over lava
+// Lavafall: stepping stones over lava, with wisps drifting after the hero from above
 constexpr std::array<std::string_view, 20> kLevel5{
     "################################################################",
     "################################################################",
-    "##............................................................##",
+    "##.........7..................................................##",
     "##..................7.........................................##",
     "##......................................7.....................##",
     "##............................................................##",
     "##............................................................##",
     "##............................................................##",
-    "##.................7..........................................##",
+    "##............................................................##",
     "##.............................$$...........&.........S|......##",
     "##................<-->........<--->........<-->.......||...E|.##",
-    "##..P....................1..........................9.||...||.##",
+    "##..P....................1............................||..9||.##",
     "##..........<-->........mmmm..........3.........mmmmmmmmmmmmmm##",
     "##mmmmmmmm..............####........mmmmmm......################",
     "##########..............####........######......################",
@@ -138,17 +140,17 @@ constexpr std::array<std::string_view, 20> kLevel6{
     "################################################################",
     "################################################################",
     "##............................................................##",
-    "##............................................................##",
+    "##............................................6...............##",
     "##...S|...D|............................................O|....##",
     "##...||...||............................................||....##",
-    "##...||...||..........6...........6...........6.9...@...||....##",
+    "##...||...||....................................9...@...||....##",
     "##.##########.................7.............####################",
-    "##............................................................##",
+    "##....................6...........6...........................##",
     "##...........<-->...........<---->............................##",
     "##...............!!!..........................<-->............##",
     "##..............<--->...............O|........................##",
     "##..P...............................||........................##",
-    "##............1...........5...^^^...||..2.........4...........##",
+    "##............1...........5...^^....||..2.........4...........##",
     "##mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm##",
     "################################################################",
     "################################################################",
@@ -165,8 +167,8 @@ constexpr std::array<std::string_view, 20> kLevel7{
     "##............................................................##",
     "##............................................................##",
     "##............................................................##",
-    "##.......................................$$$....6.............##",
-    "##.....................+................<--->.................##",
+    "##.......................................$$$..................##",
+    "##.....................+................<--->...6.............##",
     "##....................<--->...................................##",
     "##............................2...............................##",
     "##..............1...........mmmmmm.....9......................##",
@@ -179,7 +181,7 @@ constexpr std::array<std::string_view, 20> kLevel7{
     "################################################################",
 };
 
-// Drake: the arena, the cage above it
+// Drake: the arena, the cage above it; the prizes lie on the hero's way in
 constexpr std::array<std::string_view, 20> kLevel8{
     "################################################################",
     "################################################################",
@@ -193,10 +195,10 @@ constexpr std::array<std::string_view, 20> kLevel8{
     "##rrTrrrrrrrTrrrrrrrTrrrrrrrTrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
-    "##rr<--->rrrrrrrrrrr<--->rrrrrrrrrrrrrrrrrrrrrrrHrrrrrrrrrrrrr##",
+    "##rr<--->rrrrrrrrrrr<--->rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr<--->rrrrrrrrrrr##",
     "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrPrrrrrrrrrrrrrrrrr##",
-    "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr!r!rrrrrrrrrrrrrrrrrrrrrrr##",
+    "##rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr!r!rHrrrrrrrrrrrrrrrrrrrrr##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "##BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB##",
     "################################################################",

@@ -61,8 +61,9 @@ struct Table {
 // Durations in ticks, steps in world units (16 a pixel) per state end.
 void hero(Table& t) {
     t.pair(2236, spr::kHeroStand, 1, 20, 0, 0, kGroundControl, kHeroOnGround, 2236);
-    t.pair(2256, spr::kHeroWalkA, 1, 4, 64, 0, kGroundControl, kHeroOnGround, 2276);
-    t.pair(2276, spr::kHeroWalkB, 1, 4, 64, 0, kGroundControl, kHeroOnGround, 2256);
+    // Walking: five pixels a stride of four ticks, a little slower than a leap carries him.
+    t.pair(2256, spr::kHeroWalkA, 1, 4, 80, 0, kGroundControl, kHeroOnGround, 2276);
+    t.pair(2276, spr::kHeroWalkB, 1, 4, 80, 0, kGroundControl, kHeroOnGround, 2256);
     t.one(2416, spr::kHeroBack, 0, 8, 0, 0, kOpenBlock, kHeroStanding, 2456);
     t.one(2436, spr::kHeroBack, 0, 8, 0, 0, kGoThroughDoor, kHeroStanding, 2476);
     t.one(2456, spr::kHeroBack, 0, 16, 0, 0, 0, kHeroStanding, 2236);
@@ -157,7 +158,8 @@ void lurkers(Table& t) {
     t.pair(4276, spr::kHopperSit, 0, 4, 48, 0, 0, kWalkAndLeap, 4296);
     t.pair(4296, spr::kHopperLand, 0, 4, 48, 0, 0, kWalkAndLeap, 4256);
     t.pair(4336, spr::kHopperJump, 1, 2, 48, 0, kGravity, kHop, 4336);
-    // Wisp: drifts after the hero; shots cannot hurt it.
+    // Wisp: drifts slowly after the hero; shots cannot hurt it, so it only ever hurries
+    // him along.
     t.pair(4376, spr::kWispA, 1, 8, 0, 0, kDrift, kClipFlashLeave, 4396);
     t.pair(4396, spr::kWispB, 1, 8, 0, 0, kDrift, kClipFlashLeave, 4376);
     // Spider: hangs by its thread and drops on a hero below.
@@ -173,8 +175,10 @@ void bosses(Table& t) {
     t.pair(4516, spr::kDrakeB, 1, 8, 0, 0, kBoss, kFlashAndLeave, 4496);
     t.pair(4536, spr::kDrakeRoar, 0, 20, 0, 0, 0, kFlashAndLeave, 4496);
     t.pair(4556, spr::kDrakeDive, 1, 200, 0, 0, kVolley, kFlashAndLeave, 4496);
-    t.pair(4596, spr::kBatA, 1, 6, 0, 0, kMinionChase, kClipFlashLeave, 4616);
-    t.pair(4616, spr::kBatB, 1, 6, 0, 0, kMinionChase, kClipFlashLeave, 4596);
+    // Bats close in on the hero: a wing beat carries them three pixels on top of their
+    // slow chase.
+    t.pair(4596, spr::kBatA, 1, 6, 48, 0, kMinionChase, kClipFlashLeave, 4616);
+    t.pair(4616, spr::kBatB, 1, 6, 48, 0, kMinionChase, kClipFlashLeave, 4596);
     t.one(4656, spr::kEmber, 1, 4, 0, 0, kMoveBySpeed, kProjectile, 4676);
     t.one(4676, spr::kEmber + 1, 1, 4, 0, 0, kMoveBySpeed, kProjectile, 4656);
     // The cage above the arena falls when the drake is gone, and the level ends.

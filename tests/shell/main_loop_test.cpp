@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "machine/sound_synthesis.h"
+#include "platform/fake/fake_platform.h"
+#include "shell/main_loop.h"
+
+namespace keld {
+namespace {
+
+constexpr std::uint64_t kOneTickNs = 14'268'200; // a little over one tick: one tick a pass
+constexpr std::uint64_t kEightTicksNs = 8 * kOneTickNs;
+constexpr int kKeyCharTable = 11642;
+
+// What the game saw of the Machine at one tick.
+struct Seen {
+    std::int32_t last_scan;
+    int last_char;
+    int keys_down;
+    bool pad_present;
+    std::int32_t pad_direction;
+    bool pad_button1;
+};
+
+gw2::Sound sound(std::uint8_t priority, std::vector<std::uint16_t> values) {
+    gw2::Sound s;
+    s.priority = priority;
+    s.values = std::move(values);
+    return s;
+}
+
+// The main loop on the scripted host, with a game that records what it sees each tick
+// and may do something of its own first.
+struct LoopRun {
+    gw2::GameData data;
+    std::vector<Seen> seen;
+    std::function<void(Machine&, int tick)> game_action;
+    Machine machine{data};
+    FakePlatform host;
+    Settings settings;
+    std::optional<MainLoop> loop;
+
+    LoopRun() {
+        data.image.assign(gw2::kDataSegmentOffset + kKeyCharTable + 128, 0);
+        data.image[gw2::kDataSegmentOffset + kKeyCharTable + 30] = 'a';
+        data.sound_table = {gw2::Sound{}, sound(1, {1000, 0, 2000}),
+                            sound(1, std::vector<std::uint16_t>(5000, 700))};
+        host.step_ns = kOneTickNs;
+        host.quit_when_script_ends = false;
+    }
+
+    void start() {
+        machine.start_game_thread([this](Machine& m) {
+            for (int tick = 0;; ++tick) {
+                if (game_action) game_action(m, tick);
+                int down = 0;
+                for (const auto key : m.keys) down += key;
+                seen.push_back({m.last_scan, m.last_char(), down, m.pad_present, m.pad_direction,
+                                m.pad_button1});
+                m.hand_over_frame();
+            }
+        });
+        loop.emplace(host, machine, settings);
+    }
+
+    // One pass with these events; what the game saw at the pass's tick.
+    Seen pass(std::vector<Event> events = {}) {
+        host.event_batches.push_back(std::move(events));
+        EXPECT_TRUE(loop->run_pass());
+        return seen.back();
+    }
+};
+
+Event key(EventKind kind, int scancode) { return Event{.kind = kind, .scancode = scancode}; }
+
+TEST(MainLoopInput, KeysOfAPassReachTheGameAtItsTick) {
+    LoopRun run;
+    run.start();
+    constexpr int kA = 4;
+    constexpr int kLeft = 80;
+
+    // Pressed and released before the tick: the press is still waiting for the game.
+    Seen seen = run.pass({key(EventKind::key_down, kA), key(EventKind::key_up, kA)});
+    EXPECT_EQ(seen.last_scan, 30 | 128);
+    EXPECT_EQ(seen.last_char, 'a');
+    EXPECT_EQ(seen.keys_down, 0);
+
+    seen = run.pass({key(EventKind::key_down, kA), key(EventKind::key_down, kLeft)});
+    EXPECT_EQ(seen.keys_down, 2);
+    EXPECT_EQ(seen.last_scan, 75 | 128);
+
+    // Keys released while another window has the keyboard never arrive: none stays down.
+    seen = run.pass({Event{EventKind::focus_lost}});
+    EXPECT_EQ(seen.keys_down, 0);
+    EXPECT_EQ(seen.last_scan, 75 | 128);
+}
+
+TEST(MainLoopInput, APluggedInPadCountsFromItsPassAndASecondOneTakesOver) {
+    LoopRun run;
+    run.start();
+    EXPECT_FALSE(run.pass().pad_present);
+
+    run.host.connected_pads = {5};
+    run.host.pad_state = GamepadState{.south = true, .dpad_right = true};
+    Seen seen = run.pass({Event{.kind = EventKind::gamepad_added, .gamepad = 5}});
+    EXPECT_TRUE(seen.pad_present);
+    EXPECT_EQ(seen.pad_direction, 2);
+    EXPECT_TRUE(seen.pad_button1);
+
+    run.host.connected_pads = {5, 7};
+    run.pass({Event{.kind = EventKind::gamepad_added, .gamepad = 7}});
+    EXPECT_EQ(run.host.gamepad_id(), 5);
+
+    // The open pad goes: the other one is opened in the same pass and read at once.
+    run.host.connected_pads = {7};
+    run.host.pad_state = GamepadState{.left_y = -32768};
+    seen = run.pass({Event{.kind = EventKind::gamepad_removed, .gamepad = 5}});
+    EXPECT_EQ(run.host.gamepad_id(), 7);
+    EXPECT_TRUE(seen.pad_present);
+    EXPECT_EQ(seen.pad_direction, 0);
+    EXPECT_FALSE(seen.pad_button1);
+
+    run.host.connected_pads = {};
+    EXPECT_FALSE(run.pass({Event{.kind = EventKind::gamepad_removed, .gamepad = 7}}).pad_present);
+}
+
+TEST(MainLoopSound, EachTicksSpeakerValuesAreQueuedAsSamplesInTheModeOfTheirTick) {
+    LoopRun run;
+    run.host.queued_bytes_reported = 0; // the device takes everything at once
+    run.game_action = [](Machine& m, int tick) {
+        if (tick == 0) m.play_sound(1);
+    };
+    run.host.open_audio(44100);
+    run.start();
+    run.pass();
+    run.pass();
+    run.pass({key(EventKind::key_down, 65)}); // F8: soft from this pass's tick on
+    run.pass();
+
+    // The first tick's speaker ticks run before the game starts its sound; the sound's
+    // end gives one silent speaker tick.
+    SoundSynthesis synthesis;
+    std::vector<std::int16_t> expected;
+    for (const std::uint16_t value : std::vector<std::uint16_t>{0, 0, 1000, 0}) synthesis.add_tick(value, false, expected);
+    for (const std::uint16_t value : std::vector<std::uint16_t>{2000, 0, 0, 0}) synthesis.add_tick(value, true, expected);
+    EXPECT_EQ(run.host.audio, expected);
+    EXPECT_EQ(run.host.count("queue_audio"), 4);
+}
+
+// The device stops taking samples: the queue fills to 0.2 s and then no pass adds more,
+// whether passes run one tick or, after a stall, eight.
+TEST(MainLoopSound, AStuckDeviceQueuesNoMoreThanTheLimitAndOnePass) {
+    for (const std::uint64_t pass_ns : {kOneTickNs, kEightTicksNs}) {
+        SCOPED_TRACE(pass_ns);
+        LoopRun run;
+        run.host.step_ns = pass_ns;
+        run.host.open_audio(44100);
+        run.game_action = [](Machine& m, int tick) {
+            if (tick == 0) m.play_sound(2);
+        };
+        run.start();
+        const int ticks_per_pass = pass_ns == kOneTickNs ? 1 : 8;
+        const int one_pass_bytes = ticks_per_pass * 2 * 315 * 2;
+        std::size_t most = 0;
+        for (int i = 0; i < 60; ++i) {
+            run.pass();
+            most = std::max(most, run.host.audio.size() * 2);
+        }
+        EXPECT_GE(most, std::size_t{17640});
+        EXPECT_LE(most, std::size_t{17640} + static_cast<std::size_t>(one_pass_bytes));
+        EXPECT_EQ(run.host.audio.size() * 2, most);
+    }
+}
+
+TEST(SoundOutputWithoutDevice, DropsEachPassesSamples) {
+    gw2::GameData data;
+    Machine machine(data);
+    FakePlatform host; // no audio was opened
+    SoundOutput output;
+    for (int pass = 0; pass < 3; ++pass) {
+        machine.sound_queue = {1000, 1000};
+        output.add_tick(machine, pass == 1);
+        EXPECT_GE(output.samples().size(), 629u) << pass; // two speaker ticks of 314 or 315
+        EXPECT_LE(output.samples().size(), 630u) << pass;
+        EXPECT_TRUE(machine.sound_queue.empty());
+        output.queue_pass(host);
+        EXPECT_TRUE(output.samples().empty());
+    }
+    EXPECT_EQ(host.count("queue_audio"), 0);
+}
+
+} // namespace
+} // namespace keld
