@@ -3,6 +3,7 @@
 // off the page is simply cut instead of wrapping round onto it.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "machine/machine.h"
 
@@ -29,22 +30,54 @@ bool holds(const gw2::Bytes& bytes, std::int64_t first, std::int64_t count) {
     return first >= 0 && count >= 0 && first + count <= static_cast<std::int64_t>(bytes.size());
 }
 
-// Calls put(page byte, row, column) for each cell of a width × height block at (x, y) on the
-// page, after the origin, that lies on the page; cutting the ranges up front gives the same
-// pixels as testing each one.
-template <typename Put>
-void blit(Machine& machine, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, Put put) {
+// The part of a width × height block at (x, y), after the origin, that lies on the page:
+// rows r0 … r1 − 1 and columns c0 … c1 − 1 of the block, whose top-left is (left, top) on
+// the page. Cutting the ranges up front gives the same pixels as testing each one.
+struct Cut {
+    std::int64_t left, top, c0, c1, r0, r1;
+};
+
+Cut cut(const Machine& machine, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
     const std::int64_t left = x + machine.origin_x;
     const std::int64_t top = y + machine.origin_y;
-    const std::int64_t c0 = std::max<std::int64_t>(0, -left);
-    const std::int64_t c1 = std::min<std::int64_t>(width, Machine::kPageWidth - left);
-    const std::int64_t r0 = std::max<std::int64_t>(0, -top);
-    const std::int64_t r1 = std::min<std::int64_t>(height, Machine::kPageHeight - top);
-    for (std::int64_t r = r0; r < r1; ++r) {
-        const std::int64_t row = (top + r) * Machine::kPageWidth + left;
-        for (std::int64_t c = c0; c < c1; ++c)
-            put(machine.pixels[static_cast<std::size_t>(row + c)], static_cast<std::size_t>(r),
-                static_cast<std::size_t>(c));
+    return {left,
+            top,
+            std::max<std::int64_t>(0, -left),
+            std::min<std::int64_t>(width, Machine::kPageWidth - left),
+            std::max<std::int64_t>(0, -top),
+            std::min<std::int64_t>(height, Machine::kPageHeight - top)};
+}
+
+// Calls put(page byte, row, column) for each cell of the block that lies on the page.
+template <typename Put>
+void blit(Machine& machine, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height, Put put) {
+    const Cut k = cut(machine, x, y, width, height);
+    // Taken once: a byte written through the page could otherwise be the vector's own
+    // pointer as far as the compiler knows, and it would reload it for every pixel.
+    std::uint8_t* const page = machine.pixels.data();
+    for (std::int64_t r = k.r0; r < k.r1; ++r) {
+        const std::int64_t row = (k.top + r) * Machine::kPageWidth + k.left;
+        for (std::int64_t c = k.c0; c < k.c1; ++c)
+            put(page[row + c], static_cast<std::size_t>(r), static_cast<std::size_t>(c));
+    }
+}
+
+// An opaque block of width × height bytes, row-major, copied a row at a time: the level
+// view copies some 300 map tiles every tick.
+void copy_block(Machine& machine, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
+                const std::uint8_t* source) {
+    const Cut k = cut(machine, x, y, width, height);
+    if (k.c1 <= k.c0) return;
+    const auto count = static_cast<std::size_t>(k.c1 - k.c0);
+    std::uint8_t* const page = machine.pixels.data();
+    for (std::int64_t r = k.r0; r < k.r1; ++r) {
+        std::uint8_t* const to = page + (k.top + r) * Machine::kPageWidth + k.left + k.c0;
+        const std::uint8_t* const from = source + r * width + k.c0;
+        if (count == kTile16Size) {
+            std::memcpy(to, from, kTile16Size); // a whole map tile's row: one move, no call
+        } else {
+            std::memcpy(to, from, count);
+        }
     }
 }
 
@@ -54,8 +87,7 @@ void tile8_at(Machine& machine, std::int64_t x, std::int64_t y, std::int32_t til
     const std::int64_t first = std::int64_t{tile} * kTile8Size * kTile8Size;
     if (!holds(data.tiles8, first, kTile8Size * kTile8Size)) return;
     const std::uint8_t* source = data.tiles8.data() + first;
-    blit(machine, x, y, kTile8Size, kTile8Size,
-         [source](std::uint8_t& pixel, std::size_t r, std::size_t c) { pixel = source[r * kTile8Size + c]; });
+    copy_block(machine, x, y, kTile8Size, kTile8Size, source);
 }
 
 // The columns (or rows) in 8-pixel units that can put a pixel on the page, whose page
@@ -164,10 +196,7 @@ void Machine::print_centred(std::string_view text) {
 
 void Machine::draw_picture(const gw2::Picture& picture, std::int32_t x, std::int32_t y) {
     if (picture.width < 0 || !holds(picture.pixels, 0, std::int64_t{picture.width} * picture.height)) return;
-    const auto width = static_cast<std::size_t>(picture.width);
-    const std::uint8_t* source = picture.pixels.data();
-    blit(*this, x, y, picture.width, picture.height,
-         [&](std::uint8_t& pixel, std::size_t r, std::size_t c) { pixel = source[r * width + c]; });
+    copy_block(*this, x, y, picture.width, picture.height, picture.pixels.data());
 }
 
 void Machine::draw_sprite(const gw2::Sprite& sprite, std::int32_t x, std::int32_t y, bool flash) {
@@ -185,8 +214,7 @@ void Machine::draw_tile16(const gw2::TileSet& tileset, std::int32_t tile, std::i
     const std::int64_t first = std::int64_t{tile} * kTile16Size * kTile16Size;
     if (!holds(tileset.pixels, first, kTile16Size * kTile16Size)) return;
     const std::uint8_t* source = tileset.pixels.data() + first;
-    blit(*this, x, y, kTile16Size, kTile16Size,
-         [source](std::uint8_t& pixel, std::size_t r, std::size_t c) { pixel = source[r * kTile16Size + c]; });
+    copy_block(*this, x, y, kTile16Size, kTile16Size, source);
 }
 
 } // namespace keld

@@ -32,7 +32,7 @@ ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --no-tests=error -j "$jobs" -LE 
 
 step "build and test (thread sanitizer, the threaded code)"
 cmake --preset tsan > /dev/null
-cmake --build --preset tsan -j "$jobs" --target machine_tests shell_tests
+cmake --build --preset tsan -j "$jobs" --target machine_tests shell_tests game_tests
 ctest --preset tsan --no-tests=error -j "$jobs" -L threads
 
 step "Windows cross build of the shared library and the launcher (MinGW-w64)"

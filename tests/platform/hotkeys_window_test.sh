@@ -35,15 +35,8 @@ trap cleanup EXIT
 
 start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-# Without a window manager X keeps the window's own size in full screen; jwm does what
-# a desktop does and announces itself on the root window once it runs.
-HOME="$work" jwm > "$work/jwm.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "the window manager did not start"
+# Without a window manager X keeps the window's own size in full screen.
+start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_DATA_HOME"

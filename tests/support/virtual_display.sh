@@ -33,3 +33,14 @@ retry() {
   done
   return 1
 }
+
+# start_window_manager FOLDER: starts jwm on the display, which does what a desktop does
+# (full screen, closing a window) and announces itself on the root window once it runs;
+# sets wm_pid. Returns 1, with its log in FOLDER/jwm.log, when it does not come up.
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
+start_window_manager() {
+  local folder=$1
+  HOME="$folder" jwm > "$folder/jwm.log" 2>&1 &
+  wm_pid=$!
+  retry 50 window_manager_running
+}

@@ -29,6 +29,9 @@ constexpr Command kCommands[] = {
     {"check-assets", run_check_assets, "check-assets FOLDER"},
     {"extract", run_extract, "extract GAME ASSETS"},
     {"sample-data", run_sample_data, "sample-data OUT"},
+    {"play", run_play,
+     "play FOLDER [--ticks N] [--seed S] [--input FILE] [--frames DIR] [--every K] [--wav FILE] [--soft] "
+     "[--control-panel FILE] [--level N]"},
 };
 
 void print_usage(std::ostream& err) {

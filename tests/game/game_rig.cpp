@@ -1,0 +1,53 @@
+#include "tests/game/game_rig.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/assets/test_folders.h"
+
+namespace game_test {
+
+gw2::GameData& sample_data() {
+    static gw2::GameData data = gw2::load_game_data(gw2::test::sample_game_folder());
+    return data;
+}
+
+keld::GameOptions seeded_options() {
+    keld::GameOptions options;
+    options.random_seed = 1;
+    return options;
+}
+
+GameRig::GameRig() : machine(sample_data()) {}
+
+GameRig::~GameRig() {
+    EXPECT_EQ(machine.failure_message(), "") << "the game thread ended with an exception";
+}
+
+void GameRig::start(keld::GameOptions options, Body body) {
+    machine.start_game_thread([this, options = std::move(options), body = std::move(body)](keld::Machine& m) {
+        keld::Game game(m, sample_data(), options);
+        struct Forget {
+            keld::Game*& game;
+            ~Forget() { game = nullptr; }
+        } forget{game_};
+        game_ = &game;
+        if (body) {
+            body(game);
+        } else {
+            game.run();
+        }
+    });
+}
+
+void GameRig::run(int limit, const BeforeTick& before) {
+    for (int i = 0; i < limit && !finished_; ++i) {
+        if (before) before(hand_overs_, machine);
+        if (machine.run_frame()) {
+            ++hand_overs_;
+        } else {
+            finished_ = true;
+        }
+    }
+}
+
+} // namespace game_test

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Plays the game program with the keyboard on a virtual X display, beside a Game folder of
+# the sample game: the title shows and scrolls, Space starts a game, the introduction shows
+# the level marker and title, the hero walks, and closing the program ends it with exit code
+# 0 and a written keld.ini. The window is compared with frames that keld-tool play makes of
+# the same moments from the same folder; it is closed through a window manager, as a player
+# closes it.
+# Usage: keyboard_play_test.sh <keld> <keld-tool>. Exits 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+keld=${1:?usage: keyboard_play_test.sh <keld> <keld-tool>}
+keld_tool=${2:?usage: keyboard_play_test.sh <keld> <keld-tool>}
+skip() { echo "SKIPPED: $*"; exit 77; }
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+fail() { echo "FAILED: $*"; exit 1; }
+source "$(dirname "$0")/../support/virtual_display.sh"
+
+for tool in Xvfb xdotool xprop xwininfo jwm wmctrl xwd xwdtopnm pamcut pamscale pamarith ppmtopgm pamthreshold \
+  pamsumm pngtopnm; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/keld-keyboard-test.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+keld_pid=""
+cleanup() {
+  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
+  stop_virtual_display
+  # A failed run keeps its screenshots for a person to look at; KELD_KEEP_SHOTS keeps them always.
+  if [ "${passed:-0}" = 1 ] && [ -z "${KELD_KEEP_SHOTS:-}" ]; then
+    rm -rf "$work"
+  else
+    echo "screenshots and frames are in $work"
+  fi
+}
+trap cleanup EXIT
+
+# The program beside its Game folder, as a player installs it.
+mkdir -p "$work/program" "$work/home" "$work/data"
+cp "$keld" "$work/program/keld"
+"$keld_tool" sample-data "$work/program/Game" || fail "no sample data"
+
+# The same moments, headless: the still title (tick 100), the second title picture after
+# the scroll (tick 380); with Space at tick 60, the finished introduction (tick 200) and the
+# hero at his start (tick 420).
+"$keld_tool" play "$work/program/Game" --ticks 380 --every 20 --frames "$work/title" > /dev/null ||
+  fail "keld-tool play failed"
+printf '60 down 0x39\n62 up 0x39\n' > "$work/space.txt"
+"$keld_tool" play "$work/program/Game" --ticks 420 --every 20 --input "$work/space.txt" \
+  --frames "$work/game" > /dev/null || fail "keld-tool play failed"
+for frame in "$work"/title/*.png "$work"/game/*.png; do pngtopnm "$frame" > "${frame%.png}.ppm"; done
+title_still=$work/title/frame-000100.ppm
+title_scrolled=$work/title/frame-000380.ppm
+intro=$work/game/frame-000200.ppm
+hero_start=$work/game/frame-000420.ppm
+hero_box="40 148 32 30" # where the hero stands when level 1 starts
+
+start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
+
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/program/keld" > "$work/keld.log" 2>&1 &
+keld_pid=$!
+
+window=""
+for _ in $(seq 300); do
+  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
+  [ -n "$window" ] && break
+  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled Grimwold appeared"
+# Keys go to the window that has the focus, as they do for a player.
+xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
+
+shots=0
+# The window's picture, cut from the whole screen: xwdtopnm misreads the colours of the
+# window's own visual.
+capture() {
+  local x y
+  shots=$((shots + 1))
+  shot="$work/shot-$(printf %03d "$shots").ppm"
+  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
+  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+  xwd -root -silent | xwdtopnm 2> /dev/null | pamcut -left "$x" -top "$y" -width 960 -height 720 |
+    pamdepth 255 > "$shot"
+}
+# How far the last shot is from a 320 × 200 frame, within a box of the frame (left, top,
+# width, height; the whole frame when none is given): the mean difference of their
+# samples, 0 to 255, once both are averaged down to a quarter of the box's size (the window shows each
+# pixel of the frame 3 wide and 3.6 high, so single rows do not line up).
+difference() {
+  local frame=$1 left=${2:-0} top=${3:-0} width=${4:-320} height=${5:-200}
+  local size="-width $((width / 4)) -height $((height / 4))"
+  # shellcheck disable=SC2086 # the size is a list of options
+  pamarith -difference \
+    <(pamcut -left $((left * 3)) -top $((top * 18 / 5)) -width $((width * 3)) -height $((height * 18 / 5)) "$shot" |
+      pamscale $size) \
+    <(pamcut -left "$left" -top "$top" -width "$width" -height "$height" "$frame" | pamscale $size) |
+    pamsumm -mean -brief | awk '{printf "%d", $1 + 0.5}'
+}
+# Waits up to $2 seconds for the window to show the frame (a difference of $3 at most; box $4).
+wait_for() {
+  local frame=$1 seconds=$2 tolerance=$3 box=${4:-} differ
+  for _ in $(seq $((seconds * 5))); do
+    alive "$keld_pid" || fail "keld ended: $(cat "$work/keld.log")"
+    if capture; then
+      # shellcheck disable=SC2086 # the box is four numbers
+      differ=$(difference "$frame" $box)
+      [[ $differ =~ ^[0-9]+$ ]] && [ "$differ" -le "$tolerance" ] && return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_for "$title_still" 10 4 || fail "the title did not show (last shot $shot)"
+echo "title shows ($shot)"
+wait_for "$title_scrolled" 15 4 || fail "the title did not scroll to its second picture (last shot $shot)"
+echo "title scrolled to its second picture ($shot)"
+
+# Held for a few ticks: the title looks at the key's state, not at a press.
+xdotool keydown space
+sleep 0.2
+xdotool keyup space
+wait_for "$intro" 5 4 || fail "no introduction with the level marker and title (last shot $shot)"
+echo "introduction shows ($shot)"
+
+wait_for "$hero_start" 10 6 "$hero_box" || fail "level 1 did not start (last shot $shot)"
+echo "level 1 started ($shot)"
+xdotool keydown Right
+sleep 0.8
+xdotool keyup Right
+capture || fail "no screenshot"
+# shellcheck disable=SC2086
+moved=$(difference "$hero_start" $hero_box)
+[[ $moved =~ ^[0-9]+$ ]] && [ "$moved" -gt 10 ] || fail "the hero did not leave his start (difference $moved, $shot)"
+echo "the hero walked (difference $moved where he stood, $shot)"
+
+wmctrl -c Grimwold
+for _ in $(seq 100); do
+  alive "$keld_pid" || break
+  sleep 0.1
+done
+alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
+wait "$keld_pid"
+code=$?
+keld_pid=""
+[ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
+ini=$(find "$work/data" -name keld.ini | head -n 1)
+[ -n "$ini" ] || fail "no keld.ini was written"
+echo "closed with exit code 0; $(basename "$ini") written"
+passed=1

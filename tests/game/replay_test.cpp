@@ -1,0 +1,102 @@
+// Replays: each file under tests/data/replays holds one keld-tool play run on the sample
+// game (its options, its input script) and the output it must print. Adding a case is
+// adding a file. A failing replay writes its frames so that a person can look; with
+// KELD_UPDATE_REPLAYS set, each file's expected output is rewritten from the run instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/assets/test_folders.h"
+#include "tests/support/tool_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kReplays = fs::path(KELD_TEST_DATA_DIR) / "replays";
+
+struct Replay {
+    std::vector<std::string> options; // from the line "play ..."
+    std::string input;                // every other line before "expect", comments included
+    std::string expected;             // the lines after "expect"
+    std::string head;                 // the file up to and including "expect"
+};
+
+Replay read_replay(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    Replay replay;
+    bool expecting = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (expecting) {
+            replay.expected += line + '\n';
+            continue;
+        }
+        replay.head += line + '\n';
+        if (line == "expect") {
+            expecting = true;
+        } else if (line.rfind("play", 0) == 0) {
+            std::istringstream words(line.substr(4));
+            for (std::string word; words >> word;) replay.options.push_back(word);
+        } else {
+            replay.input += line + '\n';
+        }
+    }
+    return replay;
+}
+
+std::vector<std::string> replay_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kReplays)) {
+        if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+gw2::test::ToolRun play(const Replay& replay, const std::string& input_file, const std::vector<std::string>& extra) {
+    std::vector<std::string> argv = {"play", gw2::test::sample_game_folder(), "--input", input_file};
+    argv.insert(argv.end(), replay.options.begin(), replay.options.end());
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return gw2::test::keld_tool(argv);
+}
+
+class ReplayTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReplayTest, PrintsWhatTheFileExpects) {
+    const fs::path file = kReplays / (GetParam() + ".replay");
+    const Replay replay = read_replay(file);
+
+    const gw2::test::TempFolder folder;
+    const std::string input_file = folder.prefix() + "input.txt";
+    gw2::test::write_text(folder.path() / "input.txt", replay.input);
+    const gw2::test::ToolRun run = play(replay, input_file, {});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    if (std::getenv("KELD_UPDATE_REPLAYS") != nullptr) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << replay.head << run.out;
+        return;
+    }
+    ASSERT_FALSE(replay.expected.empty()) << file << " expects nothing";
+    if (run.out == replay.expected) return;
+    const fs::path frames = fs::temp_directory_path() / "keld-replay-failures" / GetParam();
+    fs::create_directories(frames);
+    play(replay, input_file, {"--frames", gw2::path_to_utf8(frames), "--every", "10"});
+    ADD_FAILURE() << "expected:\n" << replay.expected << "printed:\n" << run.out << "frames are in " << frames;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, ReplayTest, ::testing::ValuesIn(replay_names()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             std::string name = param.param;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+} // namespace
