@@ -128,6 +128,13 @@ void box(Machine& machine, std::int64_t left, std::int64_t top, std::int64_t rig
     machine.cursor_y = to_int32(top * kTile8Size + kTile8Size);
 }
 
+// Pictures of the data files and bitmaps of the executable are copied alike, opaque.
+template <typename Image>
+void copy_image(Machine& machine, const Image& image, std::int32_t x, std::int32_t y) {
+    if (image.width < 0 || !holds(image.pixels, 0, std::int64_t{image.width} * image.height)) return;
+    copy_block(machine, x, y, image.width, image.height, image.pixels.data());
+}
+
 } // namespace
 
 void Machine::clear_screen(std::uint8_t value) { std::fill(pixels.begin(), pixels.end(), value); }
@@ -195,8 +202,11 @@ void Machine::print_centred(std::string_view text) {
 }
 
 void Machine::draw_picture(const gw2::Picture& picture, std::int32_t x, std::int32_t y) {
-    if (picture.width < 0 || !holds(picture.pixels, 0, std::int64_t{picture.width} * picture.height)) return;
-    copy_block(*this, x, y, picture.width, picture.height, picture.pixels.data());
+    copy_image(*this, picture, x, y);
+}
+
+void Machine::draw_picture(const gw2::Bitmap& bitmap, std::int32_t x, std::int32_t y) {
+    copy_image(*this, bitmap, x, y);
 }
 
 void Machine::draw_sprite(const gw2::Sprite& sprite, std::int32_t x, std::int32_t y, bool flash) {

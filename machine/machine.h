@@ -86,6 +86,7 @@ public:
     std::int32_t text_width(std::string_view text) const;
     void print_centred(std::string_view text);
     void draw_picture(const gw2::Picture& picture, std::int32_t x, std::int32_t y);
+    void draw_picture(const gw2::Bitmap& bitmap, std::int32_t x, std::int32_t y); // the executable's
     void draw_sprite(const gw2::Sprite& sprite, std::int32_t x, std::int32_t y, bool flash);
     void draw_tile16(const gw2::TileSet& tileset, std::int32_t tile, std::int32_t x, std::int32_t y);
 

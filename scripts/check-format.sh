@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks every tracked C++ file against .clang-format without changing any; lists the
-# places that differ and fails when there are any. Our own declarations of the SDL3 calls
-# mirror SDL's headers and are left as they are.
+# places that differ and fails when there are any. Code from elsewhere, kept in a
+# third_party folder, is left as it came.
 # Usage: scripts/check-format.sh            (clang-format -i FILE formats one file)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,5 +12,5 @@ if ! command -v "$format" > /dev/null; then
   exit 1
 fi
 
-git ls-files -z -- '*.cpp' '*.h' ':!:tests/sdl3_declarations/' |
+git ls-files -z -- '*.cpp' '*.h' ':(exclude,glob)**/third_party/**' |
   xargs -0 --no-run-if-empty "$format" --dry-run --Werror

@@ -2,13 +2,20 @@
 # Checks the formatting, builds everything and runs every test: the unit tests, the same
 # tests in a shuffled order and under the address and undefined-behaviour sanitizers, the
 # threading tests under the thread sanitizer, the Windows cross build of the shared library
-# and the launcher, and the launcher under Wine.
+# and the launcher, and the launcher under Wine. When the SDL3 source archive lies beside
+# the project (../shared/third_party), also a second Linux build against the real SDL3 with
+# its tests and the window test, and the game program for Windows, started under Wine.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
-step() { printf '\n== %s\n' "$*"; }
+step_start=""
+step_end() {
+  if [ -n "$step_start" ]; then printf '   (%d s)\n' $((SECONDS - step_start)); fi
+  step_start=""
+}
+step() { step_end; step_start=$SECONDS; printf '\n== %s\n' "$*"; }
 
 step "dependencies"
 bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
@@ -53,4 +60,39 @@ case $code in
   *) exit "$code" ;;
 esac
 
+# The real SDL3 comes from its source archive, which only this machine has; a user's
+# clone goes without these steps.
+step "SDL3 from its source archive (static; X11, dummy and disk drivers)"
+sdl3_code=0
+bash scripts/build-sdl3.sh linux || sdl3_code=$?
+if [ "$sdl3_code" = 77 ]; then
+  echo "skipped: without the SDL3 source archive there is no SDL3 build, no SDL3 tests and no Windows game program"
+elif [ "$sdl3_code" != 0 ]; then
+  exit "$sdl3_code"
+else
+  step "build and test with SDL3 (backend, window)"
+  cmake --preset sdl3 > /dev/null
+  cmake --build --preset sdl3 -j "$jobs" --target keld keld-tool sdl3_platform_tests
+  KELD_SCREENSHOT=$PWD/build/sdl3/window.png \
+    ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^keld_window_test$'
+
+  step "SDL3 for Windows x64 from its source archive (MinGW-w64, static)"
+  bash scripts/build-sdl3.sh mingw
+
+  step "Windows cross build of the game program and the launcher (MinGW-w64, SDL3)"
+  cmake --preset windows > /dev/null
+  cmake --build --preset windows -j "$jobs" --target keld keld-launcher
+
+  step "the Windows game program under Wine"
+  wine_code=0
+  bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/sdl3/bin/keld-tool \
+    "$PWD/build/windows/wine-window.png" || wine_code=$?
+  case $wine_code in
+    0) ;;
+    77) echo "the game program's test under Wine was SKIPPED: see the reason above" ;;
+    *) exit "$wine_code" ;;
+  esac
+fi
+
 step "all tests passed"
+step_start=""

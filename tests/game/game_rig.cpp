@@ -17,6 +17,23 @@ keld::GameOptions seeded_options() {
     return options;
 }
 
+void type_key_at(int at, int code, int hand_overs, keld::Machine& machine) {
+    if (hand_overs == at) machine.key_event(code, true);
+    if (hand_overs == at + 1) machine.key_event(code, false);
+}
+
+bool drawn_on_page(const keld::Machine& machine, const gw2::Bytes& pixels, int width, int height, int x, int y,
+                   int transparent) {
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const std::uint8_t v = pixels[static_cast<std::size_t>(r * width + c)];
+            const auto page = static_cast<std::size_t>((y + r) * keld::Machine::kPageWidth + x + c);
+            if (v != transparent && machine.pixels[page] != v) return false;
+        }
+    }
+    return true;
+}
+
 GameRig::GameRig() : machine(sample_data()) {}
 
 GameRig::~GameRig() {

@@ -14,6 +14,15 @@ gw2::GameData& sample_data();
 // Options with a fixed seed and no control-panel file.
 keld::GameOptions seeded_options();
 
+// Before the tick with `hand_overs` hand-overs made: a key typed at tick `at` goes down
+// before that tick and up before the next.
+void type_key_at(int at, int code, int hand_overs, keld::Machine& machine);
+
+// Whether a width × height picture (row-major colour indices) lies on the page with its
+// top-left at (x, y); its pixels equal to `transparent` match anything.
+bool drawn_on_page(const keld::Machine& machine, const gw2::Bytes& pixels, int width, int height, int x, int y,
+                   int transparent = -1);
+
 // A Machine whose game thread runs a Game on the sample data, while the test thread runs
 // the ticks. Between ticks the game thread waits, so the test may look at the Game and the
 // Machine and change them, as the main thread does.

@@ -14,11 +14,7 @@ set -uo pipefail
 
 keld=${1:?usage: window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: window_test.sh <path to keld> <path to keld-tool>}
-skip() { echo "SKIPPED: $*"; exit 77; }
-# A process that has ended but was not yet waited for still answers kill -0.
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
-fail() { echo "FAILED: $*"; exit 1; }
-source "$(dirname "$0")/../support/virtual_display.sh"
+source "$(dirname "$0")/display_test_lib.sh"
 
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
@@ -27,16 +23,15 @@ have_xprop=1
 command -v xprop > /dev/null || have_xprop=0
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-window-test.XXXXXX")
-xvfb_pid=""
 keld_pid=""
 cleanup() {
   [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
+  stop_virtual_display
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+open_display "$work"
 
 # The program's own folders stay inside the test's folder.
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
@@ -89,14 +84,7 @@ install_keld "$player"
   fail "keld-tool sample-data failed: $(cat "$work/sample.log")"
 start_keld "$player"
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared"
+wait_for_game_window "$keld_pid" "$work/keld.log" 100
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Grimwold" ] || fail "window title is '$title'"
@@ -125,6 +113,8 @@ fi
 # Let the program run a few passes of its loop before it is closed.
 sleep 0.5
 alive "$keld_pid" || fail "keld ended on its own: $(cat "$work/keld.log")"
+# For a person to look at, when asked for: KELD_SCREENSHOT=file.png.
+[ -z "${KELD_SCREENSHOT:-}" ] || take_screenshot "$window" "$KELD_SCREENSHOT"
 kill -TERM "$keld_pid"
 wait_for_end "of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"

@@ -44,3 +44,20 @@ start_window_manager() {
   wm_pid=$!
   retry 50 window_manager_running
 }
+
+# wait_for_window TITLE PID TRIES: prints the id of the first window titled exactly TITLE,
+# looking every tenth of a second. Returns 1 when the process PID ends first (an ended
+# process not yet waited for counts as ended) or TRIES looks find nothing.
+wait_for_window() {
+  local title=$1 pid=$2 tries=$3 found state
+  for _ in $(seq "$tries"); do
+    found=$(xdotool search --name "^$title\$" 2> /dev/null | head -n 1)
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+    state=$(ps -o stat= -p "$pid" 2> /dev/null) && [[ $state != Z* ]] || return 1
+    sleep 0.1
+  done
+  return 1
+}

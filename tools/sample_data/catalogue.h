@@ -149,7 +149,7 @@ inline constexpr int kTile8Count = 32;
 
 // Bitmaps in the executable: 0 to 39 the death animations, 40 the ending picture.
 inline constexpr int kDeathBitmapWidth = 48;
-inline constexpr int kDeathBitmapHeight = 40;
+inline constexpr int kDeathBitmapHeight = 32;
 inline constexpr int kEndingWidth = 208;
 inline constexpr int kEndingHeight = 120;
 inline constexpr int kBitmapCount = 41;
