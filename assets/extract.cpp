@@ -39,8 +39,7 @@ void remove_manifest(const std::string& assets_prefix) {
 
 void write_manifest(const std::string& assets_prefix, const std::string& manifest) {
     // Text mode: the platform's own line ends; the reader accepts both.
-    if (!write_file_replacing(assets_prefix + kManifestName, manifest.data(), manifest.size(),
-                              true)) {
+    if (!write_file_replacing(assets_prefix + kManifestName, manifest.data(), manifest.size(), true)) {
         throw Error("cannot write MANIFEST.TXT");
     }
 }
@@ -89,8 +88,7 @@ bool parse_entry(const std::string& line, ManifestEntry& entry) {
     std::string size_text;
     std::string crc_text;
     if (!(fields >> entry.name >> size_text >> crc_text)) return false;
-    return is_plain_file_name(entry.name) && parse_decimal(size_text, entry.size) &&
-           parse_hex32(crc_text, entry.crc);
+    return is_plain_file_name(entry.name) && parse_decimal(size_text, entry.size) && parse_hex32(crc_text, entry.crc);
 }
 
 // The message for a listed file, or "" when it matches its entry.
@@ -138,21 +136,18 @@ CheckResult check_assets(const std::string& folder) {
     return {true, "Assets ready."};
 }
 
-void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes,
-                 std::string& manifest) {
+void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes, std::string& manifest) {
     const std::string path = assets_prefix + name;
     if (!write_file_replacing(path, bytes)) {
         throw Error("cannot write " + path);
     }
     char entry[64];
-    std::snprintf(entry, sizeof entry, " %zu %08x\n", bytes.size(),
-                  static_cast<unsigned>(crc32(bytes)));
+    std::snprintf(entry, sizeof entry, " %zu %08x\n", bytes.size(), static_cast<unsigned>(crc32(bytes)));
     manifest += name;
     manifest += entry;
 }
 
-void extract_assets(const std::string& game_folder, const std::string& assets_folder,
-                    const ProgressFn& progress) {
+void extract_assets(const std::string& game_folder, const std::string& assets_folder, const ProgressFn& progress) {
     report(progress, "Checking the game files...");
     const CheckResult game = check_game_files(game_folder);
     if (!game.ok) throw Error(game.message);

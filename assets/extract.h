@@ -10,10 +10,8 @@ namespace gw2 {
 
 using ProgressFn = std::function<void(const std::string&)>;
 
-void extract_assets(const std::string& game_folder, const std::string& assets_folder,
-                    const ProgressFn& progress);
+void extract_assets(const std::string& game_folder, const std::string& assets_folder, const ProgressFn& progress);
 CheckResult check_assets(const std::string& folder);
-void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes,
-                 std::string& manifest);
+void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes, std::string& manifest);
 
 } // namespace gw2

@@ -16,8 +16,8 @@ namespace gw2 {
 
 namespace {
 
-constexpr std::string_view kSpriteFileNames[] = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2",
-                                                 "S_FRANK.GW2", "S_MASTER.GW2"};
+constexpr std::string_view kSpriteFileNames[] = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2", "S_FRANK.GW2",
+                                                 "S_MASTER.GW2"};
 
 // Only ASCII letters are folded, so names with other characters never match by accident.
 std::string ascii_capitals(std::string text) {

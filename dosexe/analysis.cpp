@@ -47,7 +47,8 @@ std::vector<Sound> read_sounds(const Bytes& image) {
     const std::size_t count = read_u16(image, kSoundTableOffset + 6, kImagePastEnd);
     std::vector<Sound> sounds(1);
     sounds.reserve(std::min(count, (image.size() - kSoundTableOffset) / kSoundRecordSize) + 1);
-    for (std::size_t j = 1; j <= count; ++j) sounds.push_back(read_sound(image, kSoundTableOffset + kSoundRecordSize * j));
+    for (std::size_t j = 1; j <= count; ++j)
+        sounds.push_back(read_sound(image, kSoundTableOffset + kSoundRecordSize * j));
     return sounds;
 }
 

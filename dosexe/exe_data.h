@@ -51,8 +51,8 @@ struct ExeData {
 ExeData analyse_exe(const std::string& path);
 
 // Reads from the game's data segment (image offset kDataSegmentOffset + offset).
-std::uint8_t ds_byte(const Bytes& image, std::uint16_t offset);       // std::out_of_range past the end
-std::string ds_string(const Bytes& image, std::uint16_t offset);      // never fails
-std::uint16_t ds_word(const Bytes& image, std::uint16_t offset);      // Error past the end
+std::uint8_t ds_byte(const Bytes& image, std::uint16_t offset);  // std::out_of_range past the end
+std::string ds_string(const Bytes& image, std::uint16_t offset); // never fails
+std::uint16_t ds_word(const Bytes& image, std::uint16_t offset); // Error past the end
 
 } // namespace gw2

@@ -24,7 +24,8 @@ Bitmap read_bitmap(const Bytes& image, const GraphicsHeader& header, std::size_t
     if (record + kBitmapRecordSize > image.size()) throw Error(kImagePastEnd);
     const std::size_t width_bytes = read_u16(image, record, kImagePastEnd);
     const std::size_t height = read_u16(image, record + 2, kImagePastEnd);
-    const std::uint64_t start = kGraphicsPlanesOffset + std::uint64_t{header.bitmap_base} + read_u32(image, record + 4, kImagePastEnd);
+    const std::uint64_t start =
+        kGraphicsPlanesOffset + std::uint64_t{header.bitmap_base} + read_u32(image, record + 4, kImagePastEnd);
     Bitmap bitmap;
     bitmap.width = static_cast<std::int32_t>(8 * width_bytes);
     bitmap.height = static_cast<std::int32_t>(height);
@@ -107,7 +108,8 @@ Font read_font(const Bytes& image) {
         if (width == 0) continue;
         const std::size_t bytes_per_row = (width + 7u) / 8u;
         // The block at the glyph offset itself is not the glyph: the rows start one block later.
-        const std::size_t start = kFontOffset + read_u16(image, kFontGlyphOffsets + 2 * c, kImagePastEnd) + height * bytes_per_row;
+        const std::size_t start =
+            kFontOffset + read_u16(image, kFontGlyphOffsets + 2 * c, kImagePastEnd) + height * bytes_per_row;
         claimed += height * bytes_per_row;
         if (claimed > image.size()) throw std::out_of_range("font data past end of image");
         font.glyphs[c] = read_glyph(image, start, height, width);

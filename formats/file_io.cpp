@@ -65,8 +65,7 @@ void require_valid_utf8(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = utf8_sequence_length(text, i);
         if (length == 0) {
-            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence),
-                                    "path is not valid UTF-8");
+            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence), "path is not valid UTF-8");
         }
         i += length;
     }
@@ -88,8 +87,7 @@ Bytes read_whole_file(const std::string& path) {
     return bytes;
 }
 
-bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
-                          bool text_mode) {
+bool write_file_replacing(const std::string& path, const void* data, std::size_t size, bool text_mode) {
     const std::filesystem::path target = utf8_to_path(path);
     std::filesystem::path temporary = target;
     temporary += ".part";

@@ -17,8 +17,7 @@ Bytes read_whole_file(const std::string& path);
 // Writes `size` bytes to the UTF-8 path so that the file is either the old one or the
 // whole new one: a temporary file beside it, renamed into place, removed on failure.
 // Text mode writes the platform's line ends. Returns false when anything failed.
-bool write_file_replacing(const std::string& path, const void* data, std::size_t size,
-                          bool text_mode = false);
+bool write_file_replacing(const std::string& path, const void* data, std::size_t size, bool text_mode = false);
 inline bool write_file_replacing(const std::string& path, const Bytes& bytes) {
     return write_file_replacing(path, bytes.data(), bytes.size());
 }

@@ -54,9 +54,7 @@ GameData load_game_data(const std::string& folder) {
     load_step("the sprite files (S_*.GW2)", folder, [&] { data.sprites = load_sprites(prefix); });
     for (int n = 1; n <= 8; ++n) {
         const std::string name = level_name(n);
-        load_step(name, folder, [&] {
-            data.levels[static_cast<std::size_t>(n - 1)] = load_level(prefix + name);
-        });
+        load_step(name, folder, [&] { data.levels[static_cast<std::size_t>(n - 1)] = load_level(prefix + name); });
     }
     load_step("TITLE1.GW2", folder, [&] { data.title1 = load_picture(prefix + "TITLE1.GW2"); });
     load_step("TITLE2.GW2", folder, [&] { data.title2 = load_picture(prefix + "TITLE2.GW2"); });

@@ -9,7 +9,7 @@ namespace gw2 {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 32;
-constexpr std::size_t kRunBytes = 6;                  // tag, count, value
+constexpr std::size_t kRunBytes = 6;                 // tag, count, value
 constexpr std::size_t kLongestRunBytes = 0xFFFF * 2; // what one run can produce
 // Layers 0 and 1 end at most two layer sizes (a 16-bit byte count) after the header.
 constexpr std::size_t kMostLayerBytes = kHeaderBytes + 2 * 0xFFFF;

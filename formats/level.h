@@ -11,8 +11,8 @@
 namespace gw2 {
 
 struct Level {
-    std::int32_t width = 0;        // cells
-    std::int32_t height = 0;       // cells
+    std::int32_t width = 0;  // cells
+    std::int32_t height = 0; // cells
     std::int32_t layer_count = 0;
     std::int32_t layer_stride = 0; // cells
     std::array<std::uint16_t, 16> header{};

@@ -24,11 +24,10 @@ inline constexpr std::array<std::uint64_t, 256> kSpread = make_spread();
 
 // The colour indices of eight pixels from one byte of each EGA plane: bit p of a
 // pixel comes from plane p, the leftmost pixel from bit 7.
-inline void compose_planar_byte(std::uint8_t plane0, std::uint8_t plane1, std::uint8_t plane2,
-                                std::uint8_t plane3, std::uint8_t* eight_pixels) {
+inline void compose_planar_byte(std::uint8_t plane0, std::uint8_t plane1, std::uint8_t plane2, std::uint8_t plane3,
+                                std::uint8_t* eight_pixels) {
     using planar_detail::kSpread;
-    const std::uint64_t pixels =
-        kSpread[plane0] | kSpread[plane1] << 1 | kSpread[plane2] << 2 | kSpread[plane3] << 3;
+    const std::uint64_t pixels = kSpread[plane0] | kSpread[plane1] << 1 | kSpread[plane2] << 2 | kSpread[plane3] << 3;
     for (unsigned x = 0; x < 8; ++x) eight_pixels[x] = static_cast<std::uint8_t>(pixels >> (8 * x));
 }
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "formats/error.h"
-#include "formats/planar.h"
 #include "formats/huff.h"
+#include "formats/planar.h"
 #include "world/game_tables.h"
 
 namespace gw2 {
@@ -14,8 +14,7 @@ namespace {
 
 // The sprites run through these files in this order; the sprite table alone says
 // where one sprite ends and the next begins.
-constexpr std::array<const char*, 5> kSpriteFileStems = {"S_VELT", "S_CHUNK1", "S_CHUNK2",
-                                                         "S_FRANK", "S_MASTER"};
+constexpr std::array<const char*, 5> kSpriteFileStems = {"S_VELT", "S_CHUNK1", "S_CHUNK2", "S_FRANK", "S_MASTER"};
 
 // Expanded file: plane size S, then colour planes 0 to 3 and the mask plane, S bytes each.
 struct SpritePlanes {
@@ -27,8 +26,8 @@ struct SpritePlanes {
     }
 };
 
-Sprite decode_sprite(const SpritePlanes& planes, int index, std::size_t width_bytes,
-                     std::size_t height, std::size_t start) {
+Sprite decode_sprite(const SpritePlanes& planes, int index, std::size_t width_bytes, std::size_t height,
+                     std::size_t start) {
     Sprite sprite;
     sprite.table_index = index;
     sprite.width = static_cast<std::int32_t>(width_bytes * 8);
@@ -52,8 +51,7 @@ Sprite decode_sprite(const SpritePlanes& planes, int index, std::size_t width_by
 
 // Takes from one file the longest run of the next sprites that fits its plane; the run
 // must fill the plane exactly.
-void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number,
-                     std::vector<Sprite>& sprites) {
+void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number, std::vector<Sprite>& sprites) {
     const std::size_t plane_size = read_u16(data, 0);
     if (data.size() != 5 * plane_size + 2) throw Error("unexpected sprite file size: " + stem);
     if (!game_tables_loaded()) throw Error("sprite table not loaded (VELT.EXE)");

@@ -106,12 +106,12 @@ public:
     Machine& machine;
     const gw2::GameData& data;
     GameOptions options;
-    bool abort_game = false;      // the player chose to end the game
-    bool frame_step = false;      // single-tick debug mode
-    bool fade_in_pending = false; // play_level fades in after its first tick
-    bool keep_level = false;      // play_game starts at `level`, not at level 1
-    std::int32_t intro_ticks = 0; // sound ticks counted by the introduction timer
-    std::int32_t intro_units = 0; // units of 20 sound ticks
+    bool abort_game = false;        // the player chose to end the game
+    bool frame_step = false;        // single-tick debug mode
+    bool fade_in_pending = false;   // play_level fades in after its first tick
+    bool keep_level = false;        // play_game starts at `level`, not at level 1
+    std::int32_t intro_ticks = 0;   // sound ticks counted by the introduction timer
+    std::int32_t intro_units = 0;   // units of 20 sound ticks
     bool pad_buttons_normal = true; // south button jumps, east or west fires
 
 private:

@@ -111,9 +111,7 @@ bool Game::handle_special_keys() {
             acted = false;
         }
         break;
-    default:
-        acted = false;
-        break;
+    default: acted = false; break;
     }
     // When nothing happened the key stays unread for whoever looks next.
     if (acted) machine.clear_keyboard();

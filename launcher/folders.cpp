@@ -31,8 +31,6 @@ std::optional<std::wstring> read_whole_path(const PathReader& read) {
     }
 }
 
-std::wstring game_command_line(const std::filesystem::path& game_exe) {
-    return L"\"" + game_exe.wstring() + L"\"";
-}
+std::wstring game_command_line(const std::filesystem::path& game_exe) { return L"\"" + game_exe.wstring() + L"\""; }
 
 } // namespace keld::launcher

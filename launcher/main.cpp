@@ -22,7 +22,7 @@ using namespace keld::launcher;
 constexpr wchar_t kBoxTitle[] = L"Grimwold";
 constexpr wchar_t kClassName[] = L"KELDLauncher";
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX; // fixed size, no maximise box
-constexpr int kClientWidth = 520;                                      // pixels at 96 dpi
+constexpr int kClientWidth = 520;                                        // pixels at 96 dpi
 constexpr int kClientHeight = 330;
 
 enum ControlId : int {
@@ -46,8 +46,7 @@ struct ControlSpec {
 // Created in this order, which is also the tab order.
 constexpr std::array<ControlSpec, 10> kControls = {{
     {L"STATIC", L"Grimwold", 20, 16, 480, 30, 0, kTitleId},
-    {L"STATIC", L"Native Windows port. Uses your own copy of the original MS-DOS game.", 20, 48, 480, 20, 0,
-     kStaticId},
+    {L"STATIC", L"Native Windows port. Uses your own copy of the original MS-DOS game.", 20, 48, 480, 20, 0, kStaticId},
     // No prefix: an "&" in the Game folder's path is shown, not taken for a mnemonic.
     {L"STATIC", L"", 20, 80, 480, 110, SS_NOPREFIX, kStaticId},
     {L"BUTTON", L"Fullscreen", 20, 200, 150, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId},
@@ -136,8 +135,7 @@ bool start_game(HWND window) {
     case PlayAction::extract_then_start:
         if (!extract()) return false;
         break;
-    case PlayAction::start_game:
-        break;
+    case PlayAction::start_game: break;
     }
     save_launcher_settings();
 
@@ -166,12 +164,8 @@ void on_command(HWND window, int id) {
         // A failed extraction has refreshed the status already.
         if (!can_extract_again(launcher.folders) || extract()) refresh_status();
         break;
-    case kOpenId:
-        open_game_folder();
-        break;
-    case kQuitId:
-        DestroyWindow(window);
-        break;
+    case kOpenId: open_game_folder(); break;
+    case kQuitId: DestroyWindow(window); break;
     default: // the check boxes
         save_launcher_settings();
         break;
@@ -182,9 +176,7 @@ bool is_own_command(int id) { return (id >= kPlayId && id <= kQuitId) || (id >= 
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_ACTIVATE:
         // The status follows what the player does in Explorer meanwhile.
         if (LOWORD(wparam) != WA_INACTIVE) refresh_status();
@@ -198,8 +190,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         on_command(window, id);
         return 0;
     }
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -237,17 +228,16 @@ HWND create_window(HINSTANCE instance, int dpi) {
 
     RECT outer{0, 0, scaled(kClientWidth), scaled(kClientHeight)};
     AdjustWindowRect(&outer, kWindowStyle, FALSE);
-    HWND window = CreateWindowExW(0, kClassName, L"KELD Launcher", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(0, kClassName, L"KELD Launcher", kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return nullptr;
 
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlSpec& spec = kControls[i];
         HWND control = CreateWindowExW(0, spec.window_class, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
-                                       scaled(spec.x), scaled(spec.y), scaled(spec.width), scaled(spec.height),
-                                       window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance,
-                                       nullptr);
+                                       scaled(spec.x), scaled(spec.y), scaled(spec.width), scaled(spec.height), window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
         HFONT font = spec.id == kTitleId ? launcher.title_font : launcher.message_font;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (i == kStatusControl) launcher.status_label = control;
@@ -255,8 +245,8 @@ HWND create_window(HINSTANCE instance, int dpi) {
         if (spec.id >= kFirstBoxId && spec.id < kFirstBoxId + 3) {
             const auto box = static_cast<std::size_t>(spec.id - kFirstBoxId);
             launcher.check_boxes[box] = control;
-            SendMessageW(control, BM_SETCHECK, is_on(launcher.settings_map, kSettingKeys[box]) ? BST_CHECKED : BST_UNCHECKED,
-                         0);
+            SendMessageW(control, BM_SETCHECK,
+                         is_on(launcher.settings_map, kSettingKeys[box]) ? BST_CHECKED : BST_UNCHECKED, 0);
         }
     }
     return window;

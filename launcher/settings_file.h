@@ -13,8 +13,7 @@ namespace keld::launcher {
 using SettingsMap = std::map<std::string, std::string>;
 
 // The keys of the three check boxes, in the order of the boxes.
-inline constexpr std::array<std::string_view, 3> kSettingKeys = {"fullscreen", "square_pixels",
-                                                                 "soft_sound"};
+inline constexpr std::array<std::string_view, 3> kSettingKeys = {"fullscreen", "square_pixels", "soft_sound"};
 
 // Lines end at a line feed; one carriage return before it is dropped. Lines without "="
 // are skipped; a later line for a key replaces an earlier one. Nothing is trimmed.

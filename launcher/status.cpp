@@ -10,9 +10,7 @@ namespace {
 
 std::string utf8(const std::filesystem::path& path) { return gw2::path_to_utf8(path); }
 
-bool assets_ready(const LauncherFolders& folders) {
-    return gw2::check_assets(utf8(folders.assets_folder)).ok;
-}
+bool assets_ready(const LauncherFolders& folders) { return gw2::check_assets(utf8(folders.assets_folder)).ok; }
 
 } // namespace
 
@@ -40,12 +38,9 @@ PlayAction choose_play_action(const LauncherFolders& folders) {
     return can_extract_again(folders) ? PlayAction::extract_then_start : PlayAction::ask_for_game_files;
 }
 
-bool can_extract_again(const LauncherFolders& folders) {
-    return gw2::check_game_files(utf8(folders.game_folder)).ok;
-}
+bool can_extract_again(const LauncherFolders& folders) { return gw2::check_game_files(utf8(folders.game_folder)).ok; }
 
-std::optional<std::string> extract_with_progress(const LauncherFolders& folders,
-                                                 const gw2::ProgressFn& progress) {
+std::optional<std::string> extract_with_progress(const LauncherFolders& folders, const gw2::ProgressFn& progress) {
     try {
         gw2::extract_assets(utf8(folders.game_folder), utf8(folders.assets_folder), progress);
         return std::nullopt;

@@ -28,7 +28,6 @@ PlayAction choose_play_action(const LauncherFolders& folders);
 bool can_extract_again(const LauncherFolders& folders);
 
 // Extracts with each progress text reported; on failure returns the message box's text.
-std::optional<std::string> extract_with_progress(const LauncherFolders& folders,
-                                                 const gw2::ProgressFn& progress);
+std::optional<std::string> extract_with_progress(const LauncherFolders& folders, const gw2::ProgressFn& progress);
 
 } // namespace keld::launcher

@@ -18,8 +18,8 @@ constexpr unsigned char kNewline = 10;
 constexpr unsigned char kColourEscape = 127;
 
 // The window frame's 8×8 tiles.
-constexpr std::int32_t kTopLeft = 1, kTop = 2, kTopRight = 3, kLeft = 4, kInside = 27, kRight = 5,
-                       kBottomLeft = 6, kBottom = 7, kBottomRight = 8;
+constexpr std::int32_t kTopLeft = 1, kTop = 2, kTopRight = 3, kLeft = 4, kInside = 27, kRight = 5, kBottomLeft = 6,
+                       kBottom = 7, kBottomRight = 8;
 
 // Wraps like the 32-bit registers the fields stand for, without signed overflow.
 std::int32_t to_int32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }

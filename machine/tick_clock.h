@@ -13,7 +13,7 @@ namespace keld {
 // rounding remainder just short of the eighth, and a stall would give only 7 ticks.
 class TickClock {
 public:
-    static constexpr double kTickPeriodNs = 1e9 / 70.086; // 14268184.80… ns
+    static constexpr double kTickPeriodNs = 1e9 / 70.086;  // 14268184.80… ns
     static constexpr double kMaxLagNs = 8 * kTickPeriodNs; // after a stall, at most 8 ticks
 
     explicit TickClock(std::uint64_t start_ns) : previous_ns_(start_ns), now_ns_(start_ns) {}

@@ -13,11 +13,11 @@ namespace keld {
 // what to draw) is made by its callers. All calls are made on the main thread.
 
 enum class EventKind {
-    quit,            // the window was closed or the process was asked to end
-    focus_lost,      // the window lost the keyboard
+    quit,       // the window was closed or the process was asked to end
+    focus_lost, // the window lost the keyboard
     key_down,
     key_up,
-    gamepad_added,   // a gamepad was connected (also sent for those present at start)
+    gamepad_added, // a gamepad was connected (also sent for those present at start)
     gamepad_removed,
 };
 
@@ -64,8 +64,7 @@ public:
 
     // The folder the host keeps this program's own files in (created when missing),
     // or "" when there is none. UTF-8.
-    virtual std::string preference_folder(const std::string& organisation,
-                                          const std::string& application) = 0;
+    virtual std::string preference_folder(const std::string& organisation, const std::string& application) = 0;
     // The folder of the executable, or "" when the host cannot tell. UTF-8.
     virtual std::string base_folder() = 0;
 

@@ -10,8 +10,7 @@
 namespace keld {
 namespace {
 
-std::string missing_game_message(const std::string& check_message,
-                                 const std::filesystem::path& game) {
+std::string missing_game_message(const std::string& check_message, const std::filesystem::path& game) {
     return "This port needs your own copy of the MS-DOS game.\n\n" + check_message +
            "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) "
            "into:\n" +
@@ -36,8 +35,8 @@ std::string place_control_panel(const DataFolders& folders) {
 
 } // namespace
 
-bool prepare_data(const DataFolders& folders, gw2::GameData& data,
-                  std::string& control_panel_path, const ShowError& show_error) {
+bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::string& control_panel_path,
+                  const ShowError& show_error) {
     std::filesystem::path assets = folders.assets;
     if (!folders.data_folder_override.empty()) {
         // The named folder is played as it is, without checks or extraction.

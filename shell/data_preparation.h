@@ -21,7 +21,7 @@ struct DataFolders {
 // Makes sure there is a playable data folder and loads it into data; sets the path of
 // the control-panel file ("" without a preference folder). On failure it has shown
 // its message with show_error and returns false.
-bool prepare_data(const DataFolders& folders, gw2::GameData& data,
-                  std::string& control_panel_path, const ShowError& show_error);
+bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::string& control_panel_path,
+                  const ShowError& show_error);
 
 } // namespace keld

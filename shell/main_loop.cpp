@@ -25,17 +25,11 @@ void MainLoop::handle_events() {
         case EventKind::quit:
             running_ = false; // the pass still runs to its end
             break;
-        case EventKind::focus_lost:
-            release_all_keys(machine_);
-            break;
+        case EventKind::focus_lost: release_all_keys(machine_); break;
         case EventKind::key_down:
-        case EventKind::key_up:
-            handle_key(event, machine_, settings_, platform_);
-            break;
+        case EventKind::key_up: handle_key(event, machine_, settings_, platform_); break;
         case EventKind::gamepad_added:
-        case EventKind::gamepad_removed:
-            handle_gamepad_event(event, platform_);
-            break;
+        case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
         }
     }
 }

@@ -28,8 +28,7 @@ struct StartedWindow {
     std::string error;
 };
 
-StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& data,
-                                    const Settings& settings) {
+StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
     if (!platform.open_window(kTitle, kWindowWidth, kWindowHeight)) {
         return {false, platform.error_text()};
     }
@@ -73,10 +72,9 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     platform.open_first_gamepad();                 // without one the keyboard plays
 
     Machine machine(data);
-    machine.start_game_thread(
-        [&data, control_panel_path, run_game = steps.run_game](Machine& game_machine) {
-            run_game(game_machine, data, control_panel_path);
-        });
+    machine.start_game_thread([&data, control_panel_path, run_game = steps.run_game](Machine& game_machine) {
+        run_game(game_machine, data, control_panel_path);
+    });
 
     MainLoop loop(platform, machine, settings);
     while (loop.run_pass()) {
@@ -98,8 +96,7 @@ void show_error(Platform& platform, const std::string& text) {
     if (!platform.show_error_box(kTitle, text)) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-int run_program(Platform& platform, const std::vector<std::string>& args,
-                const ProgramSteps& steps) {
+int run_program(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
     try {
         return run(platform, args, steps);
     } catch (const std::exception& error) {

@@ -18,13 +18,11 @@ namespace keld {
 // watch what the run hands over.
 struct ProgramSteps {
     std::function<void(const std::filesystem::path&, Settings&)> load_settings = keld::load_settings;
-    std::function<void(const std::filesystem::path&, const Settings&)> save_settings =
-        keld::save_settings;
-    std::function<bool(const DataFolders&, gw2::GameData&, std::string&, const ShowError&)>
-        prepare_data = keld::prepare_data;
+    std::function<void(const std::filesystem::path&, const Settings&)> save_settings = keld::save_settings;
+    std::function<bool(const DataFolders&, gw2::GameData&, std::string&, const ShowError&)> prepare_data =
+        keld::prepare_data;
     // Runs on the game thread.
-    std::function<void(Machine&, const gw2::GameData&, const std::string&)> run_game =
-        keld::run_game;
+    std::function<void(Machine&, const gw2::GameData&, const std::string&)> run_game = keld::run_game;
 };
 
 // Every fatal message of the game program, in one box titled with the game's name.
@@ -33,7 +31,6 @@ void show_error(Platform& platform, const std::string& text);
 // The whole run of the game program on the given host: start-up, the main loop and
 // shut-down. args are the command-line arguments after the program name, in UTF-8.
 // Returns the exit code: 0 after a normal end, 1 after a fatal failure.
-int run_program(Platform& platform, const std::vector<std::string>& args,
-                const ProgramSteps& steps);
+int run_program(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps);
 
 } // namespace keld

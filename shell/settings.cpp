@@ -61,8 +61,7 @@ void save_settings(const std::filesystem::path& path, const Settings& settings) 
     gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);
 }
 
-void apply_command_line(const std::vector<std::string>& args, Settings& settings,
-                        std::string& data_folder_override) {
+void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override) {
     for (const std::string& arg : args) {
         bool is_switch = false;
         for (const Switch& entry : kSwitches) {

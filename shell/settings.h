@@ -20,7 +20,6 @@ void save_settings(const std::filesystem::path& path, const Settings& settings);
 
 // Applies the command-line arguments (without the program name) in order. Any argument
 // that is not a switch names the data folder; a later one replaces an earlier one.
-void apply_command_line(const std::vector<std::string>& args, Settings& settings,
-                        std::string& data_folder_override);
+void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override);
 
 } // namespace keld

@@ -10,8 +10,7 @@ void SoundOutput::add_tick(Machine& machine, bool soft_sound) {
 }
 
 void SoundOutput::queue_pass(Platform& platform) {
-    if (platform.audio_open() && !samples_.empty() &&
-        platform.queued_audio_bytes() < kQueueLimitBytes) {
+    if (platform.audio_open() && !samples_.empty() && platform.queued_audio_bytes() < kQueueLimitBytes) {
         platform.queue_audio(samples_);
     }
     samples_.clear();

@@ -25,14 +25,13 @@ std::vector<std::uint8_t> window_icon(const gw2::GameData& data) {
     const int top = (kIconSide - hero.height) / 2;
     for (int row = 0; row < hero.height; ++row) {
         for (int column = 0; column < hero.width; ++column) {
-            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(hero.width) +
-                                   static_cast<std::size_t>(column);
+            const std::size_t at =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(hero.width) + static_cast<std::size_t>(column);
             if (at >= hero.pixels.size()) return icon;
             const std::uint8_t value = hero.pixels[at];
             const int x = left + column;
             const int y = top + row;
-            if (value == gw2::Sprite::kTransparent || x < 0 || x >= kIconSide || y < 0 || y >= kIconSide)
-                continue;
+            if (value == gw2::Sprite::kTransparent || x < 0 || x >= kIconSide || y < 0 || y >= kIconSide) continue;
             // The sprite's own colours, not the palette registers: the icon is made before
             // the game runs.
             const Rgb colour = EGA_COLOURS[value & 15];
@@ -68,8 +67,7 @@ void toggle_square_pixels(Settings& settings, Platform& platform) {
     platform.set_presentation(choice.width, choice.height, choice.mode);
 }
 
-void VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame,
-                            const Settings& settings) {
+void VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {
     // Passes without a tick show the texture's last frame again.
     if (new_frame) {
         machine.to_rgba(rgba_);

@@ -39,8 +39,7 @@ class VideoOutput {
 public:
     // Converts and uploads the frame when a tick ran in this pass (new_frame), then
     // presents with the presentation of the current setting.
-    void show_pass(Platform& platform, const Machine& machine, bool new_frame,
-                   const Settings& settings);
+    void show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings);
 
 private:
     std::vector<std::uint8_t> rgba_; // kept from frame to frame

@@ -59,15 +59,15 @@ public:
     // Extra sprites the Game draws after the object's own (the hanging enemy's thread).
     std::vector<ExtraSprite> thread_sprites() const;
 
-    int kind = 0; // behaviour class; 0 dead, removed at the end of the tick
-    bool active = false; // near the view: stepped, collided, reacted and drawn
-    bool shootable = false; // stops the hero's shots
+    int kind = 0;            // behaviour class; 0 dead, removed at the end of the tick
+    bool active = false;     // near the view: stepped, collided, reacted and drawn
+    bool shootable = false;  // stops the hero's shots
     bool damageable = false; // a shot costs a hit point
     int hit_points = 0;
     int flash = 0; // ticks of hit flash left
     int aux = 0;   // per-routine counter; the anchor y of kind 5; a minion's speed limit
     int aux2 = 0;
-    int serial = 0; // given by the World at spawn, first 1
+    int serial = 0;   // given by the World at spawn, first 1
     int minion_a = 0; // serials of the boss's minions, 0 none
     int minion_b = 0;
     int attack_timer = 0;

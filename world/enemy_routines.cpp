@@ -143,7 +143,8 @@ void drop_on_player(Enemy& e, const TileMap& map) {
     if (below < 1 || below > 9 || std::abs(e.tile_left - p.tile_left) >= 6) return;
     // Only through a platform with a floor right under it.
     for (int c = e.tile_left; c <= e.tile_right; ++c) {
-        if (solid_at(map, c, e.tile_bottom + 1, TileSide::bottom) || !solid_at(map, c, e.tile_bottom + 2, TileSide::top)) {
+        if (solid_at(map, c, e.tile_bottom + 1, TileSide::bottom) ||
+            !solid_at(map, c, e.tile_bottom + 2, TileSide::top)) {
             return;
         }
     }

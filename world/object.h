@@ -93,8 +93,8 @@ public:
     std::int32_t x = 0, y = 0;           // reference point
     std::int32_t move_x = 0, move_y = 0; // motion to apply this tick
     std::int32_t speed_x = 0, speed_y = 0;
-    int dir_x = 1; // −1 or 1 (0 for score pop-ups)
-    int dir_y = 0; // −1, 0 or 1
+    int dir_x = 1;           // −1 or 1 (0 for score pop-ups)
+    int dir_y = 0;           // −1, 0 or 1
     gw2::ActorState state{}; // the current state; id 0 before the first one
     int ticks = 0;           // ticks spent in the current state
     int think_delay = 0;     // state ends whose think routine is skipped

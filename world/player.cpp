@@ -7,8 +7,8 @@ namespace keld {
 namespace {
 
 constexpr std::int32_t kTile = 256;
-constexpr std::int32_t kCameraMin = 512; // the view never shows the outer two cells on the left and top
-constexpr std::int32_t kViewWidth = 5632;  // the widest camera position is the map's width less this
+constexpr std::int32_t kCameraMin = 512;  // the view never shows the outer two cells on the left and top
+constexpr std::int32_t kViewWidth = 5632; // the widest camera position is the map's width less this
 constexpr std::int32_t kViewHeight = 3840;
 constexpr int kMaxShotSteps = 8192;
 

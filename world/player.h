@@ -79,18 +79,18 @@ public:
 
     bool invincible = false; // copied from the World every tick
     PlayerInput input;
-    int last_direction = 8; // the direction the posture was last chosen for
-    bool jump_latch = false; // the jump button started a jump and is still held
-    bool fire_ready = false; // the fire button was released since the last shot
-    int jump_timer = 0;      // ticks of rising left
-    int ammo = 8;            // shells, 0 … 8
-    int idle_ticks = 0;      // ticks standing with fewer than 8 shells
+    int last_direction = 8;    // the direction the posture was last chosen for
+    bool jump_latch = false;   // the jump button started a jump and is still held
+    bool fire_ready = false;   // the fire button was released since the last shot
+    int jump_timer = 0;        // ticks of rising left
+    int ammo = 8;              // shells, 0 … 8
+    int idle_ticks = 0;        // ticks standing with fewer than 8 shells
     std::int32_t camera_x = 0; // top-left of the view, world units
     std::int32_t camera_y = 0;
     std::vector<Trail> trails;
     ShotTarget* shot_target = nullptr;
     std::vector<std::uint32_t>* sounds = nullptr; // null: sounds are dropped
-    TouchRecord touch;                             // the World's record of the previous tick
+    TouchRecord touch;                            // the World's record of the previous tick
     int action = 0; // 1 open the touched block, 2 go through the touched door; the World resets it
 };
 

@@ -34,15 +34,15 @@ enum Sound : std::uint32_t {
 };
 
 constexpr int kFullAmmo = 8;
-constexpr int kJumpTicks = 14;   // ticks of rising while the button is held
-constexpr int kJumpSpeed = -40;  // world units a tick while rising
-constexpr int kLeapSpeed = 24;   // horizontal speed of a jump started walking
-constexpr int kAirSpeed = 24;    // top horizontal speed in the air
-constexpr int kFallSpeed = 80;   // top falling speed
+constexpr int kJumpTicks = 14;  // ticks of rising while the button is held
+constexpr int kJumpSpeed = -40; // world units a tick while rising
+constexpr int kLeapSpeed = 24;  // horizontal speed of a jump started walking
+constexpr int kAirSpeed = 24;   // top horizontal speed in the air
+constexpr int kFallSpeed = 80;  // top falling speed
 constexpr int kGravity = 3;
-constexpr int kReloadWait = 30;  // ticks standing before reloading starts
-constexpr int kDropStep = 64;    // how far a drop-through pushes the feet below the floor
-constexpr int kNudge = 64;       // step forward on landing and on an empty trigger
+constexpr int kReloadWait = 30; // ticks standing before reloading starts
+constexpr int kDropStep = 64;   // how far a drop-through pushes the feet below the floor
+constexpr int kNudge = 64;      // step forward on landing and on an empty trigger
 constexpr std::uint16_t kSpreadTable = 5048;
 
 constexpr std::uint16_t kStanding = Player::kStanding;
@@ -192,13 +192,31 @@ void shoot(Player& p, const TileMap& map) {
     }
     switch (p.input.direction) {
     case 0: p.dir_y = -1; break;
-    case 1: p.dir_x = 1; p.dir_y = -1; break;
-    case 2: p.dir_x = 1; p.dir_y = 0; break;
-    case 3: p.dir_x = 1; p.dir_y = 1; break;
+    case 1:
+        p.dir_x = 1;
+        p.dir_y = -1;
+        break;
+    case 2:
+        p.dir_x = 1;
+        p.dir_y = 0;
+        break;
+    case 3:
+        p.dir_x = 1;
+        p.dir_y = 1;
+        break;
     case 4: p.dir_y = 1; break;
-    case 5: p.dir_x = -1; p.dir_y = 1; break;
-    case 6: p.dir_x = -1; p.dir_y = 0; break;
-    case 7: p.dir_x = -1; p.dir_y = -1; break;
+    case 5:
+        p.dir_x = -1;
+        p.dir_y = 1;
+        break;
+    case 6:
+        p.dir_x = -1;
+        p.dir_y = 0;
+        break;
+    case 7:
+        p.dir_x = -1;
+        p.dir_y = -1;
+        break;
     default: break; // no direction keeps the aim
     }
     // A shot re-aimed away from the posture it started in shows the new aim.
@@ -290,18 +308,42 @@ void Player::choose_posture() {
             set_state(kAimUp);
         }
         break;
-    case 1: dir_x = 1; dir_y = -1; set_state(kAimUp); break;
-    case 2: dir_x = 1; set_state(kWalking); break;
-    case 3: dir_x = 1; dir_y = 1; set_state(kCrouch); break;
-    case 4: dir_y = 1; set_state(kCrouch); break;
-    case 5: dir_x = -1; dir_y = 1; set_state(kCrouch); break;
-    case 6: dir_x = -1; set_state(kWalking); break;
-    case 7: dir_x = -1; dir_y = -1; set_state(kAimUp); break;
+    case 1:
+        dir_x = 1;
+        dir_y = -1;
+        set_state(kAimUp);
+        break;
+    case 2:
+        dir_x = 1;
+        set_state(kWalking);
+        break;
+    case 3:
+        dir_x = 1;
+        dir_y = 1;
+        set_state(kCrouch);
+        break;
+    case 4:
+        dir_y = 1;
+        set_state(kCrouch);
+        break;
+    case 5:
+        dir_x = -1;
+        dir_y = 1;
+        set_state(kCrouch);
+        break;
+    case 6:
+        dir_x = -1;
+        set_state(kWalking);
+        break;
+    case 7:
+        dir_x = -1;
+        dir_y = -1;
+        set_state(kAimUp);
+        break;
     case 8: set_state(kStanding); break;
     default: break;
     }
     last_direction = input.direction;
 }
-
 
 } // namespace keld

@@ -141,7 +141,8 @@ void World::spawn_level_objects() {
             switch (code) {
             case 1: {
                 const int r = next_random(random_index);
-                Enemy& e = spawn(rule->kind, x, y + rule->y_offset, rule->direction, kCrawlerStates[static_cast<std::size_t>(r / 64)]);
+                Enemy& e = spawn(rule->kind, x, y + rule->y_offset, rule->direction,
+                                 kCrawlerStates[static_cast<std::size_t>(r / 64)]);
                 e.shootable = e.damageable = true;
                 e.hit_points = 2;
                 e.dir_y = 1;
@@ -406,7 +407,8 @@ void World::replace_block(int cx, int cy, int variant) {
         const std::uint16_t right_tile = gw2::table_word(static_cast<std::uint16_t>(kDoorTiles + 2 + entry));
         for (const auto& [column, tile] : {std::pair{cx - 1, left_tile}, std::pair{cx, right_tile}}) {
             if (column < 0 || row < 0 || column >= map.width || row >= map.height) continue;
-            const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(column);
+            const auto at =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(map.width) + static_cast<std::size_t>(column);
             if (at < map.layer0.size()) map.layer0[at] = tile;
         }
     }
@@ -456,7 +458,8 @@ void World::kill(Enemy& object) {
         throw_piece(x + kTile, y + kTile, 1, kDebrisFall, 30, 0);
     }
     if (kind <= kLastScoringKind) {
-        const auto index = static_cast<std::int16_t>(gw2::table_word(static_cast<std::uint16_t>(kKillPoints + 2 * kind)));
+        const auto index =
+            static_cast<std::int16_t>(gw2::table_word(static_cast<std::uint16_t>(kKillPoints + 2 * kind)));
         award_points(x + 64, y + 64, index);
     }
     object.active = false;

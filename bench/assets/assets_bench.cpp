@@ -18,8 +18,8 @@ namespace {
 class SampleFolders {
 public:
     SampleFolders() {
-        root_ = std::filesystem::temp_directory_path() /
-                ("keld-assets-bench-" + std::to_string(std::random_device{}()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("keld-assets-bench-" + std::to_string(std::random_device{}()));
         game_ = gw2::path_to_utf8(root_ / "Game");
         assets_ = gw2::path_to_utf8(root_ / "Assets");
         keld::sample::write_sample_data(game_);
@@ -91,10 +91,10 @@ void BM_LoadToReadRatio(benchmark::State& state) {
         load += middle - start;
         read += Clock::now() - middle;
     }
-    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(load).count() /
-                                static_cast<double>(state.iterations());
-    state.counters["read_ms"] = std::chrono::duration<double, std::milli>(read).count() /
-                                static_cast<double>(state.iterations());
+    state.counters["load_ms"] =
+        std::chrono::duration<double, std::milli>(load).count() / static_cast<double>(state.iterations());
+    state.counters["read_ms"] =
+        std::chrono::duration<double, std::milli>(read).count() / static_cast<double>(state.iterations());
     state.counters["load_to_read"] =
         std::chrono::duration<double>(load).count() / std::chrono::duration<double>(read).count();
 }

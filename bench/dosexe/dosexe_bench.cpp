@@ -32,7 +32,8 @@ const gw2::Bytes& release_image() {
     static const gw2::Bytes image = [] {
         gw2::Bytes bytes = test_image::make_image();
         fill_mixed(bytes, 0, test_image::kFontOffset, 1);
-        fill_mixed(bytes, test_image::kGraphicsPlanesOffset + 4 * test_image::kPlaneSize, test_image::kSoundTableOffset, 2);
+        fill_mixed(bytes, test_image::kGraphicsPlanesOffset + 4 * test_image::kPlaneSize, test_image::kSoundTableOffset,
+                   2);
         fill_mixed(bytes, test_image::kDataSegmentOffset + 20000, bytes.size(), 3);
         test_image::forge_release(bytes);
         return bytes;

@@ -45,8 +45,8 @@ void run_and_report(benchmark::State& state, std::size_t output_bytes, Decode de
     const auto start = Clock::now();
     for (auto _ : state) benchmark::DoNotOptimize(decode());
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double decoded_per_second = static_cast<double>(state.iterations()) *
-                                      static_cast<double>(output_bytes) / seconds;
+    const double decoded_per_second =
+        static_cast<double>(state.iterations()) * static_cast<double>(output_bytes) / seconds;
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(output_bytes));
     state.counters["memcpy_ratio"] = decoded_per_second / memcpy_bytes_per_second(output_bytes);
 }
@@ -72,7 +72,8 @@ Bytes sprite_file() {
             for (int y = 0; y < 32; ++y) {
                 for (int x = 0; x < 32; ++x) {
                     const bool inside = (x - 16) * (x - 16) + (y - 16) * (y - 16) < 196;
-                    const auto colour = static_cast<std::uint8_t>(random_engine() % 6 + static_cast<unsigned>(y / 8) * 2);
+                    const auto colour =
+                        static_cast<std::uint8_t>(random_engine() % 6 + static_cast<unsigned>(y / 8) * 2);
                     sprite.pixels.push_back(inside ? colour : gw2::Sprite::kTransparent);
                 }
             }

@@ -23,8 +23,7 @@ void BM_ToRgba(benchmark::State& state) {
         benchmark::DoNotOptimize(rgba.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(rgba.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(rgba.size()));
 }
 BENCHMARK(BM_ToRgba);
 
@@ -36,8 +35,7 @@ void BM_Memcpy256000(benchmark::State& state) {
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(target.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(target.size()));
 }
 BENCHMARK(BM_Memcpy256000);
 

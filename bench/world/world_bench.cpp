@@ -55,9 +55,8 @@ void BM_WorldTickBusiestLevel(benchmark::State& state) {
     world.start_level(level, busiest);
     state.counters["objects"] = static_cast<double>(world.objects.size());
     // Elapsed time over (iterations × tick length): the share of a tick that the World uses.
-    state.counters["tick_share"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kTickSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["tick_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTickSeconds,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WorldTickBusiestLevel)->Arg(0)->Arg(4)->Arg(8)->UseRealTime();
 

@@ -18,14 +18,14 @@ struct Region {
 };
 
 constexpr std::array<Region, 8> kRegions = {{
-    {gw2::kGraphicsHeaderOffset, 0x2D0},                    // graphics header and bitmap table
-    {gw2::kFontOffset, 0x400},                              // font header, offsets, widths
-    {gw2::kFontOffset + 0x400, 0x100},                      // font glyph rows
-    {gw2::kSoundTableOffset, 0x200},                        // sound table
-    {gw2::kSpriteTableOffset, gw2::kSpriteRecordSize * gw2::kSpriteCount}, // sprite table
-    {gw2::kGraphicsPlanesOffset, 0x1000},                   // graphics planes
-    {gw2::kDataSegmentOffset, 0x3300},                      // data segment tables
-    {0, gw2::kSupportedImageSize},                          // anywhere
+    {gw2::kGraphicsHeaderOffset, 0x2D0},                                  // graphics header and bitmap table
+    {gw2::kFontOffset, 0x400},                                            // font header, offsets, widths
+    {gw2::kFontOffset + 0x400, 0x100},                                    // font glyph rows
+    {gw2::kSoundTableOffset, 0x200},                                      // sound table
+    {gw2::kSpriteTableOffset, gw2::kSpriteRecordSize* gw2::kSpriteCount}, // sprite table
+    {gw2::kGraphicsPlanesOffset, 0x1000},                                 // graphics planes
+    {gw2::kDataSegmentOffset, 0x3300},                                    // data segment tables
+    {0, gw2::kSupportedImageSize},                                        // anywhere
 }};
 
 const gw2::Bytes& base_image() {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 // A broken invariant on an input the decoder accepted: stop so libFuzzer keeps the input.
-#define FUZZ_CHECK(condition) \
-    do {                      \
-        if (!(condition)) std::abort(); \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) std::abort();                                                                                \
     } while (false)

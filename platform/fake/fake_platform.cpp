@@ -13,8 +13,7 @@ bool FakePlatform::init() {
     return !init_fails;
 }
 
-std::string FakePlatform::preference_folder(const std::string& organisation,
-                                            const std::string& application) {
+std::string FakePlatform::preference_folder(const std::string& organisation, const std::string& application) {
     calls.push_back("preference_folder " + organisation + " " + application);
     return preference;
 }
@@ -25,8 +24,7 @@ std::string FakePlatform::base_folder() {
 }
 
 bool FakePlatform::open_window(const std::string& title, int width, int height) {
-    calls.push_back("open_window " + title + " " + std::to_string(width) + "x" +
-                    std::to_string(height));
+    calls.push_back("open_window " + title + " " + std::to_string(width) + "x" + std::to_string(height));
     return !window_fails;
 }
 
@@ -42,9 +40,7 @@ void FakePlatform::set_presentation(int width, int height, Presentation mode) {
                     (mode == Presentation::letterbox ? " letterbox" : " integer_scale"));
 }
 
-void FakePlatform::set_fullscreen(bool on) {
-    calls.push_back(on ? "fullscreen on" : "fullscreen off");
-}
+void FakePlatform::set_fullscreen(bool on) { calls.push_back(on ? "fullscreen on" : "fullscreen off"); }
 
 void FakePlatform::hide_cursor() { calls.push_back("hide_cursor"); }
 

@@ -26,13 +26,13 @@ public:
     std::string preference = "";
     std::string base = "";
     std::deque<std::vector<Event>> event_batches;
-    bool quit_when_script_ends = true; // so a forgotten script cannot hang a test
+    bool quit_when_script_ends = true;        // so a forgotten script cannot hang a test
     std::vector<std::int64_t> connected_pads; // instance ids; the first is opened first
     GamepadState pad_state;
     std::deque<std::uint64_t> scripted_times; // returned first, one per now_ns()
-    std::uint64_t time_ns = 0;                 // then this, advanced by step_ns each call
+    std::uint64_t time_ns = 0;                // then this, advanced by step_ns each call
     std::uint64_t step_ns = 0;
-    int queued_bytes_reported = -1; // when >= 0, what queued_audio_bytes() returns
+    int queued_bytes_reported = -1;   // when >= 0, what queued_audio_bytes() returns
     std::function<void()> on_present; // runs after each present is recorded
 
     // Records.
@@ -49,8 +49,7 @@ public:
 
     bool init() override;
     std::string error_text() override { return error; }
-    std::string preference_folder(const std::string& organisation,
-                                  const std::string& application) override;
+    std::string preference_folder(const std::string& organisation, const std::string& application) override;
     std::string base_folder() override;
     bool open_window(const std::string& title, int width, int height) override;
     void set_window_icon(std::span<const std::uint8_t> rgba) override;

@@ -63,8 +63,7 @@ public:
 
     std::string error_text() override { return SDL_GetError(); }
 
-    std::string preference_folder(const std::string& organisation,
-                                  const std::string& application) override {
+    std::string preference_folder(const std::string& organisation, const std::string& application) override {
         SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
         return path ? std::string(path.get()) : std::string();
     }
@@ -75,8 +74,7 @@ public:
     }
 
     bool open_window(const std::string& title, int width, int height) override {
-        window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                       SDL_WINDOWPOS_UNDEFINED, width, height,
+        window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                                        SDL_WINDOW_RESIZABLE));
         if (!window_) return false;
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
@@ -86,11 +84,9 @@ public:
     void set_window_icon(std::span<const std::uint8_t> rgba) override {
         constexpr int kSide = 32;
         if (!window_ || rgba.size() != std::size_t{kSide * kSide * kBytesPerPixel}) return;
-        SdlOwner<SDL_Surface> surface(
-            SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ABGR8888));
+        SdlOwner<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ABGR8888));
         if (!surface) return;
-        copy_rows(rgba, kSide * kBytesPerPixel, kSide, static_cast<std::uint8_t*>(surface->pixels),
-                  surface->pitch);
+        copy_rows(rgba, kSide * kBytesPerPixel, kSide, static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
         SDL_SetWindowIcon(window_.get(), surface.get());
     }
 
@@ -101,8 +97,7 @@ public:
     void set_presentation(int width, int height, Presentation mode) override {
         if (!renderer_) return;
         SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-        SDL_RenderSetIntegerScale(renderer_.get(),
-                                  mode == Presentation::integer_scale ? SDL_TRUE : SDL_FALSE);
+        SDL_RenderSetIntegerScale(renderer_.get(), mode == Presentation::integer_scale ? SDL_TRUE : SDL_FALSE);
     }
 
     void set_fullscreen(bool on) override {
@@ -114,8 +109,8 @@ public:
 
     bool create_frame_texture(int width, int height) override {
         if (!renderer_) return false;
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+        texture_.reset(
+            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
         if (!texture_) return false;
         SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
         texture_width_ = width;
@@ -124,8 +119,8 @@ public:
     }
 
     void upload_frame(std::span<const std::uint8_t> rgba) override {
-        const auto expected = static_cast<std::size_t>(texture_width_) *
-                              static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
+        const auto expected =
+            static_cast<std::size_t>(texture_width_) * static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
         if (!texture_ || rgba.size() != expected) return;
         SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
     }
@@ -219,15 +214,13 @@ public:
         // Split so that the multiplication cannot overflow on a long run.
         constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
         const std::uint64_t ticks = SDL_GetPerformanceCounter() - clock_base_;
-        return ticks / clock_frequency_ * kNsPerSecond +
-               ticks % clock_frequency_ * kNsPerSecond / clock_frequency_;
+        return ticks / clock_frequency_ * kNsPerSecond + ticks % clock_frequency_ * kNsPerSecond / clock_frequency_;
     }
 
     void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
 
     bool show_error_box(const std::string& title, const std::string& text) override {
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
-                                        nullptr) == 0;
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
     }
 
     void shut_down() override {
@@ -240,8 +233,8 @@ public:
     }
 
 private:
-    static void copy_rows(std::span<const std::uint8_t> source, int row_bytes, int rows,
-                          std::uint8_t* target, int target_pitch) {
+    static void copy_rows(std::span<const std::uint8_t> source, int row_bytes, int rows, std::uint8_t* target,
+                          int target_pitch) {
         for (int y = 0; y < rows; ++y) {
             std::memcpy(target + static_cast<std::ptrdiff_t>(y) * target_pitch,
                         source.data() + static_cast<std::ptrdiff_t>(y) * row_bytes,
@@ -252,12 +245,8 @@ private:
     static bool translate(const SDL_Event& raw, Event& event) {
         event = Event{};
         switch (raw.type) {
-        case SDL_QUIT:
-            event.kind = EventKind::quit;
-            return true;
-        case SDL_WINDOWEVENT:
-            event.kind = EventKind::focus_lost;
-            return raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        case SDL_QUIT: event.kind = EventKind::quit; return true;
+        case SDL_WINDOWEVENT: event.kind = EventKind::focus_lost; return raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             event.kind = raw.type == SDL_KEYDOWN ? EventKind::key_down : EventKind::key_up;
@@ -274,8 +263,7 @@ private:
             event.kind = EventKind::gamepad_removed;
             event.gamepad = raw.cdevice.which;
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 

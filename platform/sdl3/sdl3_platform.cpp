@@ -41,8 +41,7 @@ public:
 
     std::string error_text() override { return SDL_GetError(); }
 
-    std::string preference_folder(const std::string& organisation,
-                                  const std::string& application) override {
+    std::string preference_folder(const std::string& organisation, const std::string& application) override {
         SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
         return path ? std::string(path.get()) : std::string();
     }
@@ -90,8 +89,8 @@ public:
 
     bool create_frame_texture(int width, int height) override {
         if (!renderer_) return false;
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height));
+        texture_.reset(
+            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
         if (!texture_) return false;
         // SDL3 smooths textures unless told otherwise.
         SDL_SetTextureScaleMode(texture_.get(), SDL_SCALEMODE_NEAREST);
@@ -101,8 +100,8 @@ public:
     }
 
     void upload_frame(std::span<const std::uint8_t> rgba) override {
-        const auto expected = static_cast<std::size_t>(texture_width_) *
-                              static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
+        const auto expected =
+            static_cast<std::size_t>(texture_width_) * static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
         if (!texture_ || rgba.size() != expected) return;
         SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
     }
@@ -137,9 +136,7 @@ public:
 
     void close_gamepad() override { pad_.reset(); }
 
-    std::int64_t gamepad_id() override {
-        return pad_ ? static_cast<std::int64_t>(SDL_GetGamepadID(pad_.get())) : -1;
-    }
+    std::int64_t gamepad_id() override { return pad_ ? static_cast<std::int64_t>(SDL_GetGamepadID(pad_.get())) : -1; }
 
     GamepadState gamepad_state() override {
         GamepadState state;
@@ -192,7 +189,7 @@ public:
 
     void shut_down() override {
         pad_.reset();
-        audio_.reset(); // also closes the device the stream opened
+        audio_.reset();   // also closes the device the stream opened
         texture_.reset(); // before the renderer, which would free it underneath us
         renderer_.reset();
         window_.reset();
@@ -203,12 +200,8 @@ private:
     static bool translate(const SDL_Event& raw, Event& event) {
         event = Event{};
         switch (raw.type) {
-        case SDL_EVENT_QUIT:
-            event.kind = EventKind::quit;
-            return true;
-        case SDL_EVENT_WINDOW_FOCUS_LOST:
-            event.kind = EventKind::focus_lost;
-            return true;
+        case SDL_EVENT_QUIT: event.kind = EventKind::quit; return true;
+        case SDL_EVENT_WINDOW_FOCUS_LOST: event.kind = EventKind::focus_lost; return true;
         case SDL_EVENT_KEY_DOWN:
         case SDL_EVENT_KEY_UP:
             event.kind = raw.key.down ? EventKind::key_down : EventKind::key_up;
@@ -224,8 +217,7 @@ private:
             event.kind = EventKind::gamepad_removed;
             event.gamepad = raw.gdevice.which;
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 

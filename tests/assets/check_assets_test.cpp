@@ -78,15 +78,15 @@ TEST_F(CheckAssetsTest, ChangesToTheFolderAndItsManifest) {
              write_bytes(a / "PROGPIC.GW2", bytes);
          },
          "Asset PROGPIC.GW2 has changed; extract again."},
-        {"longer file", [&] {
+        {"longer file",
+         [&] {
              Bytes bytes = read_whole_file(path_to_utf8(a / "LEVEL08.GW2"));
              bytes.push_back(0);
              write_bytes(a / "LEVEL08.GW2", bytes);
          },
          "Asset LEVEL08.GW2 has changed; extract again."},
         {"duplicated line",
-         [&] { edit_manifest(a, "\nTITLE1.GW2", "\n" + manifest_line(a, "TITLE1.GW2") + "TITLE1.GW2"); },
-         kIncomplete},
+         [&] { edit_manifest(a, "\nTITLE1.GW2", "\n" + manifest_line(a, "TITLE1.GW2") + "TITLE1.GW2"); }, kIncomplete},
         {"missing line", [&] { edit_manifest(a, manifest_line(a, "TITLE1.GW2"), ""); }, kIncomplete},
         {"blank and unparsable lines",
          [&] { edit_manifest(a, "\nLEVEL01.GW2", "\n\n\nnot an entry\nX.GW2 12 zz\nY.GW2 -1 0\nLEVEL01.GW2"); },

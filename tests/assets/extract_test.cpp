@@ -85,7 +85,8 @@ TEST_F(ExtractTest, AFailingGameCheckIsThrownBeforeAnythingIsWritten) {
     std::vector<std::string> progress;
     const std::string assets = temp_.prefix() + "Assets";
     EXPECT_EQ(message_of([&] {
-                  extract_assets(path_to_utf8(game), assets, [&](const std::string& text) { progress.push_back(text); });
+                  extract_assets(path_to_utf8(game), assets,
+                                 [&](const std::string& text) { progress.push_back(text); });
               }),
               "Files missing from the Game folder: S_FRANK.GW2");
     EXPECT_EQ(progress, std::vector<std::string>{"Checking the game files..."});
@@ -94,7 +95,8 @@ TEST_F(ExtractTest, AFailingGameCheckIsThrownBeforeAnythingIsWritten) {
 
 TEST_F(ExtractTest, AnAssetsFolderThatIsAFileCannotBeCreated) {
     write_bytes(temp_.path() / "Assets", Bytes{1});
-    const std::string message = message_of([&] { extract_assets(sample_game_folder(), temp_.prefix() + "Assets", {}); });
+    const std::string message =
+        message_of([&] { extract_assets(sample_game_folder(), temp_.prefix() + "Assets", {}); });
     EXPECT_EQ(message.rfind("cannot create the Assets folder: ", 0), 0u) << message;
     EXPECT_GT(message.size(), std::string("cannot create the Assets folder: ").size());
 }
@@ -122,8 +124,7 @@ TEST_F(ExtractTest, AWriteFailureMidwayLeavesNoManifest) {
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     }
     // What was written before the failure is whole.
-    EXPECT_EQ(read_whole_file(assets_prefix + "LEVEL02.GW2"),
-              read_whole_file(sample_game_folder() + "/LEVEL02.GW2"));
+    EXPECT_EQ(read_whole_file(assets_prefix + "LEVEL02.GW2"), read_whole_file(sample_game_folder() + "/LEVEL02.GW2"));
 }
 
 TEST_F(ExtractTest, AManifestThatCannotBeWrittenIsReported) {

@@ -115,20 +115,31 @@ TEST_F(GameDataTest, TheFirstFailingStepDecidesTheMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {g, [&] { remove("LEVEL05.GW2"); remove("TITLE1.GW2"); },
+        {g,
+         [&] {
+             remove("LEVEL05.GW2");
+             remove("TITLE1.GW2");
+         },
          "Cannot load LEVEL05.GW2 from '" + g + "': cannot open " + g + "/LEVEL05.GW2"},
         {g + "/", [&] { remove("LEVEL05.GW2"); },
          "Cannot load LEVEL05.GW2 from '" + g + "/': cannot open " + g + "/LEVEL05.GW2"},
-        {g, [&] { remove("EGATILES.GW2"); remove("S_VELT.GW2"); },
+        {g,
+         [&] {
+             remove("EGATILES.GW2");
+             remove("S_VELT.GW2");
+         },
          "Cannot load EGATILES.GW2 from '" + g + "': cannot open " + g + "/EGATILES.GW2"},
         {g, [&] { remove("S_FRANK.GW2"); },
          "Cannot load the sprite files (S_*.GW2) from '" + g + "': cannot open " + g + "/S_FRANK.GW2"},
         {g, [&] { remove("PROGPIC.GW2"); },
          "Cannot load PROGPIC.GW2 from '" + g + "': cannot open " + g + "/PROGPIC.GW2"},
-        {g, [&] { write_bytes(game / "VELT.EXE", Bytes(215360, 0)); remove("LEVEL01.GW2"); },
+        {g,
+         [&] {
+             write_bytes(game / "VELT.EXE", Bytes(215360, 0));
+             remove("LEVEL01.GW2");
+         },
          "Cannot load VELT.EXE from '" + g + "': " + kUnsupported},
-        {g, [&] { remove("VELT.EXE"); },
-         "Cannot load VELT.EXE from '" + g + "': cannot open " + g + "/VELT.EXE"},
+        {g, [&] { remove("VELT.EXE"); }, "Cannot load VELT.EXE from '" + g + "': cannot open " + g + "/VELT.EXE"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(game);

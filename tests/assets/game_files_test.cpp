@@ -26,9 +26,7 @@ protected:
     void SetUp() override { copy_sample_game(game_); }
 
     void remove(const std::string& name) { std::filesystem::remove(game_ / name); }
-    void rename(const std::string& from, const std::string& to) {
-        std::filesystem::rename(game_ / from, game_ / to);
-    }
+    void rename(const std::string& from, const std::string& to) { std::filesystem::rename(game_ / from, game_ / to); }
     // The sample VELT.EXE packed again from its image with one byte changed.
     void write_other_release() {
         Bytes image = lzexe_unpack(read_whole_file(path_to_utf8(game_ / "VELT.EXE")));

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/game_files.h"
 #include "formats/crc32.h"
 #include "formats/game_data.h"
-#include "world/game_tables.h"
 #include "tests/assets/test_folders.h"
-#include "tools/keld_tool/commands.h"
 #include "tests/support/tool_run.h"
+#include "tools/keld_tool/commands.h"
+#include "world/game_tables.h"
 
 namespace gw2 {
 namespace {
@@ -20,8 +20,8 @@ namespace {
 using test::sample_game_folder;
 using test::TempFolder;
 
-using gw2::test::ToolRun;
 using gw2::test::keld_tool;
+using gw2::test::ToolRun;
 
 TEST(KeldToolDataSet, ExtractPrintsEachStepThenCheckAssetsSaysReady) {
     TempFolder temp;
@@ -83,15 +83,15 @@ TEST(KeldToolDataSet, SpritesAndInfoDescribeTheLoadedDataSet) {
     for (std::size_t j = 0; j < data.sprites.size(); ++j) {
         const Sprite& sprite = data.sprites[j];
         sprites += "sprite " + std::to_string(j) + " " + std::to_string(sprite.info().file_index) + " " +
-                   std::to_string(sprite.width) + " " + std::to_string(sprite.height) + " " +
-                   crc_of(sprite.pixels) + "\n";
+                   std::to_string(sprite.width) + " " + std::to_string(sprite.height) + " " + crc_of(sprite.pixels) +
+                   "\n";
     }
     const ToolRun sprites_run = keld_tool({"sprites", sample_game_folder()});
     EXPECT_EQ(sprites_run.status, 0) << sprites_run.err;
     EXPECT_EQ(sprites_run.out, sprites);
 
-    std::string info = "tiles " + std::to_string(data.tiles.count) + " " + crc_of(data.tiles.pixels) + "\n" +
-                       "sprites 199\n";
+    std::string info =
+        "tiles " + std::to_string(data.tiles.count) + " " + crc_of(data.tiles.pixels) + "\n" + "sprites 199\n";
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         const Level& level = data.levels[n];
         info += "level " + std::to_string(n + 1) + " " + std::to_string(level.width) + " " +
@@ -111,8 +111,8 @@ TEST(KeldToolDataSet, SpritesAndInfoDescribeTheLoadedDataSet) {
     const ToolRun broken = keld_tool({"info", temp.utf8()});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.out, "");
-    EXPECT_EQ(broken.err, "Cannot load VELT.EXE from '" + temp.utf8() + "': cannot open " + temp.prefix() +
-                              "VELT.EXE\n");
+    EXPECT_EQ(broken.err,
+              "Cannot load VELT.EXE from '" + temp.utf8() + "': cannot open " + temp.prefix() + "VELT.EXE\n");
 }
 
 } // namespace

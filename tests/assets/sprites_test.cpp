@@ -20,8 +20,8 @@ using test::message_of;
 using test::TempFolder;
 using test::write_bytes;
 
-constexpr std::array<const char*, 5> kFiles = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2",
-                                               "S_FRANK.GW2", "S_MASTER.GW2"};
+constexpr std::array<const char*, 5> kFiles = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2", "S_FRANK.GW2",
+                                               "S_MASTER.GW2"};
 
 struct Size {
     std::uint8_t width_bytes = 0;
@@ -142,7 +142,11 @@ TEST_F(SpriteFilesTest, BrokenFilesGiveTheirMessages) {
     const std::vector<Case> cases = {
         {"missing file", [&] { std::filesystem::remove(folder_.path() / "S_CHUNK2.GW2"); },
          "cannot open " + folder_.prefix() + "S_CHUNK2.GW2"},
-        {"not HUFF", [&] { write_bytes(folder_.path() / "S_FRANK.GW2", Bytes{1, 2, 3}); }, "not a HUFF file"},
+        {"not HUFF",
+         [&] {
+             write_bytes(folder_.path() / "S_FRANK.GW2", Bytes{1, 2, 3});
+         },
+         "not a HUFF file"},
         {"under 2 bytes", [&] { write_expanded(1, Bytes{7}); }, "unexpected end of data"},
         {"5S + 3 bytes",
          [&] {

@@ -19,8 +19,7 @@ const std::string& sample_game_folder() {
 void copy_sample_game(const std::filesystem::path& target) {
     std::filesystem::create_directories(target);
     std::filesystem::copy(utf8_to_path(sample_game_folder()), target,
-                          std::filesystem::copy_options::overwrite_existing |
-                                                      std::filesystem::copy_options::recursive);
+                          std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {

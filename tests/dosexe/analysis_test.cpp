@@ -9,10 +9,10 @@
 #include "formats/crc32.h"
 #include "formats/error.h"
 #include "tests/dosexe/test_image.h"
-#include "tools/encoders/lzexe_packer.h"
-#include "world/game_tables.h"
 #include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
+#include "tools/encoders/lzexe_packer.h"
+#include "world/game_tables.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ TEST(AnalyseExe, FileErrors) {
     Bytes plain_mz(64, 0);
     plain_mz[0] = 'M';
     plain_mz[1] = 'Z';
-    EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", plain_mz)); }), "not an LZEXE 0.91 executable");
+    EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", plain_mz)); }),
+              "not an LZEXE 0.91 executable");
     EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("M", {'M'})); }), kUnsupported);
 }
 
@@ -85,7 +86,8 @@ TEST(AnalyseImage, TilesAndBitmaps) {
     Bytes image = test_image::make_image();
     const std::size_t plane = test_image::kPlaneSize;
     // Tile 0, row 0: plane 0 gives the leftmost pixel bit 0, plane 3 the rightmost bit 3.
-    for (std::size_t p = 0; p < 4; ++p) image[test_image::kGraphicsPlanesOffset + p * plane] = p == 0 ? 0x80 : p == 3 ? 0x01 : 0;
+    for (std::size_t p = 0; p < 4; ++p)
+        image[test_image::kGraphicsPlanesOffset + p * plane] = p == 0 ? 0x80 : p == 3 ? 0x01 : 0;
     const gw2::ExeData data = gw2::analyse_image(image);
     ASSERT_EQ(data.tile8_count, 4);
     ASSERT_EQ(data.tiles8.size(), 4u * 64);
@@ -95,7 +97,8 @@ TEST(AnalyseImage, TilesAndBitmaps) {
     for (std::size_t g = 0; g < 4; ++g)
         for (std::size_t r = 0; r < 8; ++r)
             for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(data.tiles8[64 * g + 8 * r + static_cast<std::size_t>(x)], plane_pixel(image, 8 * g + r, 7 - x));
+                ASSERT_EQ(data.tiles8[64 * g + 8 * r + static_cast<std::size_t>(x)],
+                          plane_pixel(image, 8 * g + r, 7 - x));
 
     ASSERT_EQ(data.bitmaps.size(), 3u);
     const gw2::Bitmap& death = data.bitmaps[0];
@@ -105,7 +108,8 @@ TEST(AnalyseImage, TilesAndBitmaps) {
     ASSERT_EQ(death.pixels.size(), 48u);
     for (std::size_t y = 0; y < 3; ++y)
         for (std::size_t x = 0; x < 16; ++x)
-            EXPECT_EQ(death.pixels[16 * y + x], plane_pixel(image, test_image::kBitmapBase + 2 * y + x / 8, static_cast<int>(7 - x % 8)));
+            EXPECT_EQ(death.pixels[16 * y + x],
+                      plane_pixel(image, test_image::kBitmapBase + 2 * y + x / 8, static_cast<int>(7 - x % 8)));
     EXPECT_EQ(data.bitmaps[1].name, "ABCDEFGH");
     EXPECT_EQ(data.bitmaps[1].pixels[8], plane_pixel(image, test_image::kBitmapBase + 0x21, 7));
     EXPECT_EQ(data.bitmaps[2].name, "EMPTY");
@@ -121,8 +125,8 @@ TEST(AnalyseImage, FontGlyphsStartOneBlockPastTheirOffset) {
     EXPECT_EQ(font.widths['A'], 5);
     EXPECT_EQ(font.glyphs['A'], (Bytes{0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(font.widths['W'], 10);
-    EXPECT_EQ(font.glyphs['W'], (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 1,  //
-                                       1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  //
+    EXPECT_EQ(font.glyphs['W'], (Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 1, //
+                                       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, //
                                        0, 0, 0, 0, 0, 0, 0, 1, 1, 0}));
     for (std::size_t c = 0; c < 256; ++c) {
         if (c != 'A' && c != 'W') {
@@ -226,7 +230,7 @@ TEST(AnalyseImage, Failures) {
 TEST(AnalyseImage, FontReadsOutsideTheImage) {
     const Bytes image = test_image::make_image();
     EXPECT_EQ(message_of([&] { gw2::exe::read_font(cut(image, 0x106D1)); }), kPastEnd);
-    EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D2)), std::out_of_range); // no widths
+    EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D2)), std::out_of_range);                 // no widths
     EXPECT_THROW(gw2::exe::read_font(cut(image, 0x106D0 + 0x400 + 3 + 2)), std::out_of_range); // 'A' cut
     Bytes tall = image;
     put16(tall, test_image::kFontOffset, 0xFFFF); // 'W' then reaches past the end

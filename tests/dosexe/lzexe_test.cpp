@@ -93,14 +93,19 @@ TEST(LzexeUnpack, EveryCodeForm) {
     LzexeStreamWriter writer;
     writer.literal('a');
     writer.literal('b');
-    writer.short_match(5, 1);        // bbbbb
-    writer.short_match(2, 7);        // ab
-    writer.long_match(9, 2);         // ababababa
+    writer.short_match(5, 1); // bbbbb
+    writer.short_match(2, 7); // ab
+    writer.long_match(9, 2);  // ababababa
     writer.segment_marker();
     writer.long_match_counted(12, 3); // aba aba aba aba
     writer.literal('z');
     writer.end_marker();
-    const std::string expected = "ab" "bbbbb" "ab" "ababababa" "abaabaabaaba" "z";
+    const std::string expected = "ab"
+                                 "bbbbb"
+                                 "ab"
+                                 "ababababa"
+                                 "abaabaabaaba"
+                                 "z";
     EXPECT_EQ(gw2::lzexe_unpack(wrap(writer)), Bytes(expected.begin(), expected.end()));
 }
 

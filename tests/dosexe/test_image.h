@@ -68,8 +68,8 @@ inline void put_sprites(Bytes& image) {
 inline void put_states(Bytes& image) {
     for (std::int32_t k = 0; k < 138; ++k) {
         const std::size_t o = kDataSegmentOffset + gw2::kFirstStateId + gw2::kStateSize * static_cast<std::size_t>(k);
-        const std::int32_t words[10] = {k, -k, k % 2, k + 1, -k, 2 * k, k, 100 + k, 200 + k,
-                                        k == 137 ? 0 : 2236 + 20 * (k + 1)};
+        const std::int32_t words[10] = {k,     -k, k % 2,   k + 1,   -k,
+                                        2 * k, k,  100 + k, 200 + k, k == 137 ? 0 : 2236 + 20 * (k + 1)};
         for (std::size_t w = 0; w < 10; ++w) put16(image, o + 2 * w, ds16(words[w]));
     }
 }
@@ -91,7 +91,8 @@ inline void put_tile_properties(Bytes& image) {
             image[kDataSegmentOffset + start + t] = value;
         }
     }
-    for (std::size_t i = 0; i < 256; ++i) image[kDataSegmentOffset + kRandomTable + i] = static_cast<std::uint8_t>(255 - i);
+    for (std::size_t i = 0; i < 256; ++i)
+        image[kDataSegmentOffset + kRandomTable + i] = static_cast<std::uint8_t>(255 - i);
 }
 
 // Four 8x8 tiles and three bitmaps ("DEATH1" 16x3, "ABCDEFGH" 8x2, "EMPTY" 0x0) over
@@ -102,7 +103,8 @@ inline void put_graphics(Bytes& image) {
     put16(image, kGraphicsHeaderOffset + gw2::kGraphicsTileCountField, 4);
     put16(image, kGraphicsHeaderOffset + gw2::kGraphicsBitmapCountField, 3);
     put_u32(image, kGraphicsHeaderOffset + gw2::kGraphicsBitmapBaseField, kBitmapBase);
-    for (std::size_t i = 0; i < 4 * kPlaneSize; ++i) image[kGraphicsPlanesOffset + i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+    for (std::size_t i = 0; i < 4 * kPlaneSize; ++i)
+        image[kGraphicsPlanesOffset + i] = static_cast<std::uint8_t>(i * 37 + i / 7);
     const struct {
         std::uint16_t width_bytes, height;
         std::uint32_t offset;

@@ -8,18 +8,18 @@
 
 #include "formats/crc32.h"
 #include "tests/dosexe/test_image.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 #include "tools/encoders/lzexe_packer.h"
 #include "tools/keld_tool/cli.h"
 #include "tools/keld_tool/commands.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/tool_run.h"
 
 namespace {
 
 using gw2::Bytes;
 
-using gw2::test::ToolRun;
 using gw2::test::keld_tool;
+using gw2::test::ToolRun;
 
 class ToolFolder : public ::testing::Test {
 protected:
@@ -64,11 +64,11 @@ TEST_F(ToolFolder, ExePrintsTheAnalysis) {
     Bytes widths(256, 0);
     widths['A'] = 5;
     widths['W'] = 10;
-    const Bytes glyphs = {0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1,                        // 'A'
-                          1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // 'W'
+    const Bytes glyphs = {0, 1, 1, 1, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1,                // 'A'
+                          1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, // 'W'
                           0, 0, 0, 0, 0, 0, 0, 1, 1, 0};
-    EXPECT_EQ(lines[5], "font 3 " + keld::tool::crc_hex(gw2::crc32(widths)) + " " +
-                            keld::tool::crc_hex(gw2::crc32(glyphs)));
+    EXPECT_EQ(lines[5],
+              "font 3 " + keld::tool::crc_hex(gw2::crc32(widths)) + " " + keld::tool::crc_hex(gw2::crc32(glyphs)));
     const Bytes jump_values = {100, 0, 200, 0, 0, 0};
     EXPECT_EQ(lines[6], "sound 1 JUMP 5 3 " + keld::tool::crc_hex(gw2::crc32(jump_values)));
     EXPECT_EQ(lines[7], "sound 2 ABCDEFGHIJKL 255 0 00000000");

@@ -25,8 +25,8 @@ std::uint16_t entry(const Bytes& file, std::size_t node, int bit) {
 }
 
 TEST(HuffWriter, RoundTripsThroughTheDecoder) {
-    const std::vector<std::pair<std::size_t, int>> cases = {
-        {0, 1}, {1, 1}, {7, 1}, {1000, 1}, {2, 2}, {100, 3}, {5000, 17}, {70000, 256}};
+    const std::vector<std::pair<std::size_t, int>> cases = {{0, 1}, {1, 1},   {7, 1},     {1000, 1},
+                                                            {2, 2}, {100, 3}, {5000, 17}, {70000, 256}};
     unsigned seed = 1;
     for (const auto& [size, symbols] : cases) {
         const Bytes data = random_bytes(size, symbols, seed++);
@@ -53,7 +53,8 @@ TEST(HuffWriter, BuildsAnOptimalCodeForSkewedFrequencies) {
     // Frequencies 1, 1, 2, 4, 8: Huffman code lengths 4, 4, 3, 2, 1 = 4+4+6+8+8 = 30 bits.
     Bytes data;
     const int counts[] = {1, 1, 2, 4, 8};
-    for (int symbol = 0; symbol < 5; ++symbol) data.insert(data.end(), static_cast<std::size_t>(counts[symbol]), static_cast<std::uint8_t>('a' + symbol));
+    for (int symbol = 0; symbol < 5; ++symbol)
+        data.insert(data.end(), static_cast<std::size_t>(counts[symbol]), static_cast<std::uint8_t>('a' + symbol));
     const Bytes file = gw2::enc::huff_compress(data);
     EXPECT_EQ(file.size(), kHeaderSize + 4); // 30 bits
     EXPECT_EQ(gw2::huff_expand(file), data);

@@ -31,8 +31,7 @@ TEST(PictureWriter, WritesThePicLayoutPlainAndCompressed) {
     const Bytes plain = gw2::enc::write_pic(picture);
     ASSERT_EQ(plain.size(), 8u + 4 * 2 * 3);
     EXPECT_EQ((Bytes{plain.begin(), plain.begin() + 8}), (Bytes{'P', 'I', 'C', 0, 2, 0, 3, 0}));
-    EXPECT_EQ((Bytes{plain.begin() + 8 + 6, plain.begin() + 14 + 6}),
-              gw2::enc::encode_plane(picture.pixels, 16, 3, 1));
+    EXPECT_EQ((Bytes{plain.begin() + 8 + 6, plain.begin() + 14 + 6}), gw2::enc::encode_plane(picture.pixels, 16, 3, 1));
     EXPECT_EQ(gw2::huff_expand(gw2::enc::write_pic_compressed(picture)), plain);
 }
 
@@ -59,12 +58,11 @@ TEST(SpriteWriter, LaysSpritesBackToBackWithTheMaskPlaneLast) {
     second.pixels[15] = 255;
     const Bytes planes = gw2::enc::write_sprite_planes({first, second});
     // S = 1 + 2 bytes; planes 0..3 then the mask.
-    const Bytes expected = {3, 0,
-                            0x41, 0x00, 0x00,  // plane 0
-                            0x40, 0x00, 0x00,  // plane 1
-                            0x40, 0xFF, 0xFE,  // plane 2
-                            0x40, 0x00, 0x00,  // plane 3
-                            0x80, 0x00, 0x01}; // mask
+    const Bytes expected = {3,    0,    0x41, 0x00, 0x00, // plane 0
+                            0x40, 0x00, 0x00,             // plane 1
+                            0x40, 0xFF, 0xFE,             // plane 2
+                            0x40, 0x00, 0x00,             // plane 3
+                            0x80, 0x00, 0x01};            // mask
     EXPECT_EQ(planes, expected);
     EXPECT_EQ(gw2::huff_expand(gw2::enc::write_sprite_file({first, second})), expected);
     EXPECT_EQ(gw2::enc::write_sprite_planes({}), (Bytes{0, 0}));

@@ -48,7 +48,8 @@ TEST(RlewWriter, RoundTripsRandomWordsThroughTheDecoder) {
         // Few distinct values, the tag among them, so that runs and escapes both occur.
         const std::uint16_t values[] = {0, 1, 2, kTag, 0xFFFF, 0x1234};
         for (auto& word : words) word = values[pick(random)];
-        for (std::size_t i = 0; i + 20 < size; i += 997) std::fill_n(words.begin() + static_cast<std::ptrdiff_t>(i), 20, 9);
+        for (std::size_t i = 0; i + 20 < size; i += 997)
+            std::fill_n(words.begin() + static_cast<std::ptrdiff_t>(i), 20, 9);
         const Bytes packed = gw2::enc::rlew_compress(words, kTag);
         EXPECT_EQ(words_of(gw2::rlew_expand(packed, 0, kTag, size * 2)), words) << size;
     }

@@ -6,17 +6,17 @@
 
 #include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/level_writer.h"
 #include "tools/encoders/picture_writer.h"
 #include "tools/keld_tool/commands.h"
-#include "tests/support/tool_run.h"
 
 namespace gw2 {
 namespace {
 
-using gw2::test::ToolRun;
 using gw2::test::keld_tool;
+using gw2::test::ToolRun;
 
 // RGBA samples of a PNG, through libpng's reader.
 Bytes read_png_rgba(const Bytes& png, int& width, int& height) {

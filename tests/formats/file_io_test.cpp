@@ -41,7 +41,8 @@ TEST_F(FileIoTest, MissingFileNamesThePathExactlyAsPassed) {
 }
 
 TEST(PathConversion, NonAsciiRoundTripAndInvalidUtf8) {
-    for (const std::string text : {"", "Game", "C:\\Spiele\\Gr\xc3\xbcn", "/home/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x8e\xae"}) {
+    for (const std::string text :
+         {"", "Game", "C:\\Spiele\\Gr\xc3\xbcn", "/home/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x8e\xae"}) {
         EXPECT_EQ(path_to_utf8(utf8_to_path(text)), text);
     }
     EXPECT_TRUE(utf8_to_path("").empty());

@@ -28,7 +28,9 @@ Bytes huff_file(std::uint32_t length, const std::map<std::uint16_t, std::array<s
     return file;
 }
 
-Bytes text(const char* characters) { return Bytes(characters, characters + std::char_traits<char>::length(characters)); }
+Bytes text(const char* characters) {
+    return Bytes(characters, characters + std::char_traits<char>::length(characters));
+}
 
 // Codes, first bit first: A = 0, B = 11, C = 100, D = 101.
 const std::map<std::uint16_t, std::array<std::uint16_t, 2>> kFourLeaves = {
@@ -41,7 +43,7 @@ TEST(HuffExpand, FailureMessages) {
     wrong_signature[3] = 'G';
     // Root: 0 → 'A', 1 → node 253, whose 1 entry (511) names no node.
     const std::map<std::uint16_t, std::array<std::uint16_t, 2>> bad_entry = {{kRoot, {'A', kNode + 253}},
-                                                                          {253, {'B', 511}}};
+                                                                             {253, {'B', 511}}};
     struct Case {
         const char* name;
         Bytes file;
@@ -76,14 +78,15 @@ TEST(HuffExpand, CodeSpansAByteBoundary) {
 
 TEST(HuffExpand, StopsInTheMiddleOfAByteAndIgnoresTheRest) {
     // A = 0, B = 10; bits 3 and 4 would reach entry 511, and later bytes are garbage too.
-    const std::map<std::uint16_t, std::array<std::uint16_t, 2>> tree = {{kRoot, {'A', kNode + 253}},
-                                                                     {253, {'B', 511}}};
+    const std::map<std::uint16_t, std::array<std::uint16_t, 2>> tree = {{kRoot, {'A', kNode + 253}}, {253, {'B', 511}}};
     EXPECT_EQ(huff_expand(huff_file(2, tree, {0b00011010, 0xFF, 0xFF})), text("AB"));
 }
 
 TEST(HuffExpand, Entry510IsTheRootAnd511IsOutOfRange) {
     EXPECT_EQ(huff_expand(huff_file(2, {{kRoot, {510, 'Z'}}}, {0b1010})), text("ZZ"));
-    EXPECT_EQ(message_of([] { huff_expand(huff_file(2, {{kRoot, {511, 'Z'}}}, {0b1010})); }),
+    EXPECT_EQ(message_of([] {
+                  huff_expand(huff_file(2, {{kRoot, {511, 'Z'}}}, {0b1010}));
+              }),
               "HUFF node index out of range");
 }
 

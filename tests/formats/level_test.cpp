@@ -33,7 +33,8 @@ Words header(std::uint16_t width, std::uint16_t height, std::uint16_t layers, st
 
 // A level file holding `words` uncompressed (none is the tag), with the length of them.
 Bytes plain_level(const Words& words) {
-    Bytes file = bytes_of({static_cast<std::uint16_t>(words.size() * 2), static_cast<std::uint16_t>(words.size() * 2 >> 16)});
+    Bytes file =
+        bytes_of({static_cast<std::uint16_t>(words.size() * 2), static_cast<std::uint16_t>(words.size() * 2 >> 16)});
     const Bytes body = bytes_of(words);
     file.insert(file.end(), body.begin(), body.end());
     return file;

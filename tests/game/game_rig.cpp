@@ -36,9 +36,7 @@ bool drawn_on_page(const keld::Machine& machine, const gw2::Bytes& pixels, int w
 
 GameRig::GameRig() : machine(sample_data()) {}
 
-GameRig::~GameRig() {
-    EXPECT_EQ(machine.failure_message(), "") << "the game thread ended with an exception";
-}
+GameRig::~GameRig() { EXPECT_EQ(machine.failure_message(), "") << "the game thread ended with an exception"; }
 
 void GameRig::start(keld::GameOptions options, Body body) {
     machine.start_game_thread([this, options = std::move(options), body = std::move(body)](keld::Machine& m) {

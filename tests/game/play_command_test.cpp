@@ -79,8 +79,8 @@ TEST(PlayCommand, SameInputSameOutputAndTheControlPanelsKeys) {
     // F held in level 1: nothing with the default keys; with the control panel below, F is
     // the right key (and the keypad's Right fires).
     gw2::test::write_text(folder.path() / "input.txt", "60 down 0x39\n62 up 0x39\n340 down 0x21\n");
-    const std::vector<std::string> options = {"--ticks", "450", "--seed", "3",
-                                              "--input", folder.prefix() + "input.txt"};
+    const std::vector<std::string> options = {"--ticks", "450",     "--seed",
+                                              "3",       "--input", folder.prefix() + "input.txt"};
     const auto first = keld_tool(play_args(options));
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(keld_tool(play_args(options)).out, first.out);

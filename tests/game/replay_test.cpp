@@ -95,7 +95,8 @@ TEST_P(ReplayTest, PrintsWhatTheFileExpects) {
 INSTANTIATE_TEST_SUITE_P(Replays, ReplayTest, ::testing::ValuesIn(replay_names()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                              std::string name = param.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 

@@ -80,8 +80,8 @@ TEST(Questions, OnlyTheirYesOrNoChangesAnything) {
         bool abort_game;
     };
     const std::vector<Case> cases = {
-        {"sound off", kF2, kN, false, false},    {"sound on", kF2, kY, true, false},
-        {"sound kept", kF2, kQ, true, false},    {"game ended", kF5, kY, true, true},
+        {"sound off", kF2, kN, false, false},   {"sound on", kF2, kY, true, false},
+        {"sound kept", kF2, kQ, true, false},   {"game ended", kF5, kY, true, true},
         {"game goes on", kF5, kN, true, false},
     };
     for (const Case& c : cases) {

@@ -42,8 +42,8 @@ TEST(LauncherFolders, OwnPathIsReadWholeOrNotAtAll) {
         std::size_t reads;
     };
     const Case cases[] = {
-        {30, true, 1},     {1039, true, 1},  {1040, true, 2}, // a path that fills the buffer may be cut
-        {5000, true, 4},   {32767, true, 6}, {32768, false, 6}, {70000, false, 6},
+        {30, true, 1},   {1039, true, 1},  {1040, true, 2}, // a path that fills the buffer may be cut
+        {5000, true, 4}, {32767, true, 6}, {32768, false, 6}, {70000, false, 6},
     };
     for (const Case& c : cases) {
         FakeModulePath fake{std::wstring(c.length, L'x'), {}};

@@ -30,7 +30,8 @@ struct LauncherPlace {
 
 TEST(LauncherStatus, UnusableGameFilesNameTheGameFolder) {
     LauncherPlace place;
-    EXPECT_EQ(current_status(place.folders), unusable_text("The Game folder does not exist yet.", place.folders.game_folder));
+    EXPECT_EQ(current_status(place.folders),
+              unusable_text("The Game folder does not exist yet.", place.folders.game_folder));
     EXPECT_EQ(choose_play_action(place.folders), PlayAction::ask_for_game_files);
     EXPECT_FALSE(can_extract_again(place.folders));
 

@@ -188,7 +188,8 @@ TEST_P(ClippingTest, DrawsExactlyTheBlockCutToThePage) {
 INSTANTIATE_TEST_SUITE_P(EveryPrimitiveAtEveryEdge, ClippingTest,
                          testing::Combine(testing::Range(0, 5), testing::ValuesIn(kPlacements)),
                          [](const testing::TestParamInfo<std::tuple<int, Placement>>& param_info) {
-                             return std::string(primitives()[static_cast<std::size_t>(std::get<0>(param_info.param))].name) +
+                             return std::string(
+                                        primitives()[static_cast<std::size_t>(std::get<0>(param_info.param))].name) +
                                     "_" + std::get<1>(param_info.param).name;
                          });
 
@@ -205,7 +206,8 @@ TEST(Drawing, TileNumbersOutsideTheirSetAndUnusableDataDrawNothing) {
     } cases[] = {
         {"tile8 -1", [](Machine& m) { m.draw_tile8(1, 8, -1); }},
         {"tile8 count", [](Machine& m) { m.draw_tile8(1, 8, kTile8Count); }},
-        {"tile8 with too few bytes", [](Machine& m) {
+        {"tile8 with too few bytes",
+         [](Machine& m) {
              m.data.tile8_count = kTile8Count + 1;
              m.draw_tile8(1, 8, kTile8Count);
          }},
@@ -243,7 +245,8 @@ TEST(Drawing, PicturesCopyEveryValueAndSpritesKeepTheirTransparentPixelsOut) {
                 const std::uint8_t v = sprite.pixels[static_cast<std::size_t>(r * 11 + c)];
                 const std::uint8_t expected = v == gw2::Sprite::kTransparent
                                                   ? before[static_cast<std::size_t>((20 + r) * 640 + 100 + c)]
-                                                  : flash ? std::uint8_t{15} : v;
+                                              : flash ? std::uint8_t{15}
+                                                      : v;
                 ASSERT_EQ(at(machine, 100 + c, 20 + r), expected) << "flash " << flash << " r " << r << " c " << c;
             }
         }
@@ -293,35 +296,105 @@ struct FrameCase {
 
 TEST(Drawing, FramesPutEachTileInPlaceAndSetMarginsAndCursor) {
     const FrameCase cases[] = {
-        {"box", [](Machine& m) { m.draw_box(2, 1, 6, 4); }, 1, 0,
-         {".......", ".12223.", ".4###5.", ".4###5.", ".67778.", "......."}, 24, 48, 24, 16},
-        {"box with adjacent corners", [](Machine& m) { m.draw_box(2, 1, 3, 2); }, 1, 0,
-         {"....", ".13.", ".68.", "...."}, 24, 24, 24, 16},
-        {"box with right on left", [](Machine& m) { m.draw_box(3, 1, 3, 2); }, 2, 0, {"...", ".3.", ".8.", "..."}, 32,
-         24, 32, 16},
-        {"box with right before left", [](Machine& m) { m.draw_box(4, 1, 2, 2); }, 1, 0,
-         {".....", ".3.1.", ".8.6.", "....."}, 40, 16, 40, 16},
-        {"box moved by the origin, margins not", [](Machine& m) {
+        {"box",
+         [](Machine& m) { m.draw_box(2, 1, 6, 4); },
+         1,
+         0,
+         {".......", ".12223.", ".4###5.", ".4###5.", ".67778.", "......."},
+         24,
+         48,
+         24,
+         16},
+        {"box with adjacent corners",
+         [](Machine& m) { m.draw_box(2, 1, 3, 2); },
+         1,
+         0,
+         {"....", ".13.", ".68.", "...."},
+         24,
+         24,
+         24,
+         16},
+        {"box with right on left",
+         [](Machine& m) { m.draw_box(3, 1, 3, 2); },
+         2,
+         0,
+         {"...", ".3.", ".8.", "..."},
+         32,
+         24,
+         32,
+         16},
+        {"box with right before left",
+         [](Machine& m) { m.draw_box(4, 1, 2, 2); },
+         1,
+         0,
+         {".....", ".3.1.", ".8.6.", "....."},
+         40,
+         16,
+         40,
+         16},
+        {"box moved by the origin, margins not",
+         [](Machine& m) {
              m.origin_x = 8;
              m.origin_y = 16;
              m.draw_box(2, 1, 4, 3);
          },
-         2, 2, {".....", ".123.", ".4#5.", ".678.", "....."}, 24, 32, 24, 16},
-        {"window 0 x 0", [](Machine& m) { m.draw_window(0, 0); }, 18, 10, {"....", ".13.", ".68.", "...."}, 160, 160,
-         160, 96},
-        {"window 4 x 2", [](Machine& m) { m.draw_window(4, 2); }, 16, 9,
-         {"........", ".122223.", ".4####5.", ".4####5.", ".677778.", "........"}, 144, 176, 144, 88},
-        {"window 3 x 1", [](Machine& m) { m.draw_window(3, 1); }, 17, 10,
-         {".......", ".12223.", ".4###5.", ".67778.", "......."}, 152, 176, 152, 96},
+         2,
+         2,
+         {".....", ".123.", ".4#5.", ".678.", "....."},
+         24,
+         32,
+         24,
+         16},
+        {"window 0 x 0",
+         [](Machine& m) { m.draw_window(0, 0); },
+         18,
+         10,
+         {"....", ".13.", ".68.", "...."},
+         160,
+         160,
+         160,
+         96},
+        {"window 4 x 2",
+         [](Machine& m) { m.draw_window(4, 2); },
+         16,
+         9,
+         {"........", ".122223.", ".4####5.", ".4####5.", ".677778.", "........"},
+         144,
+         176,
+         144,
+         88},
+        {"window 3 x 1",
+         [](Machine& m) { m.draw_window(3, 1); },
+         17,
+         10,
+         {".......", ".12223.", ".4###5.", ".67778.", "......."},
+         152,
+         176,
+         152,
+         96},
         // -3 / 2 truncates to -1, so left = 20, right = 18.
-        {"window -3 x 0", [](Machine& m) { m.draw_window(-3, 0); }, 17, 10,
-         {".....", ".3.1.", ".8.6.", "....."}, 168, 144, 168, 96},
-        {"window about a moved centre", [](Machine& m) {
+        {"window -3 x 0",
+         [](Machine& m) { m.draw_window(-3, 0); },
+         17,
+         10,
+         {".....", ".3.1.", ".8.6.", "....."},
+         168,
+         144,
+         168,
+         96},
+        {"window about a moved centre",
+         [](Machine& m) {
              m.centre_col = 5;
              m.centre_row = 3;
              m.draw_window(2, 2);
-         }, 3, 1,
-         {"......", ".1223.", ".4##5.", ".4##5.", ".6778.", "......"}, 40, 56, 40, 24},
+         },
+         3,
+         1,
+         {"......", ".1223.", ".4##5.", ".4##5.", ".6778.", "......"},
+         40,
+         56,
+         40,
+         24},
     };
     for (const FrameCase& c : cases) {
         gw2::GameData data = make_data();
@@ -397,11 +470,23 @@ TEST(Text, TheColourEscapeSetsTheColourOfWhatFollows) {
         std::string shown;
         std::int32_t colour_after;
     } cases[] = {
-        {"E gives colour 4", "\x7F" "EHi", "Hi", 4},
-        {"P gives colour 15", "\x7F" "PHi", "Hi", 15},
+        {"E gives colour 4",
+         "\x7F"
+         "EHi",
+         "Hi", 4},
+        {"P gives colour 15",
+         "\x7F"
+         "PHi",
+         "Hi", 15},
         {"a trailing escape does nothing", "Hi\x7F", "Hi", 9},
-        {"an escape takes the next byte, even another escape", "\x7F\x7F" "AHi", "AHi", 127 - 65},
-        {"only the low four bits colour the ink", "\x7F" "RH", "H", 17},
+        {"an escape takes the next byte, even another escape",
+         "\x7F\x7F"
+         "AHi",
+         "AHi", 127 - 65},
+        {"only the low four bits colour the ink",
+         "\x7F"
+         "RH",
+         "H", 17},
     };
     for (const auto& c : cases) {
         gw2::GameData data = make_data();
@@ -445,7 +530,15 @@ TEST(Text, WidthsAddUpTheFontButNotTheEscapes) {
         std::string text;
         std::int32_t width;
     } cases[] = {
-        {"", 0}, {"Hi", 7}, {"\x7F" "CHi", 7}, {"Hi\x7F", 7}, {"A\nB", 11}, {"W W", 15}, {"\xC8", 0},
+        {"", 0},
+        {"Hi", 7},
+        {"\x7F"
+         "CHi",
+         7},
+        {"Hi\x7F", 7},
+        {"A\nB", 11},
+        {"W W", 15},
+        {"\xC8", 0},
     };
     gw2::GameData data = make_data();
     Machine machine(data);
@@ -471,7 +564,10 @@ TEST(Text, CentredTextStartsHalfTheSpareRoomRightOfTheMargin) {
         std::int32_t start;
     } cases[] = {
         {8, 312, "Hi", 8 + (304 - 7) / 2},
-        {0, 320, "\x7F" "BW", 157},
+        {0, 320,
+         "\x7F"
+         "BW",
+         157},
         // Wider than the window: the offset goes negative and truncates towards zero.
         {40, 48, "WWWH", 40 - 7},
         {0, 8, "WWWWWWWWWW", -26}, // cut only by the page's left edge

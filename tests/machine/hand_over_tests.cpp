@@ -62,17 +62,16 @@ TEST_P(GameEndingTest, TheTickInWhichTheGameEndsReturnsFalseAndLaterFramesDoNoth
     EXPECT_EQ(ticks_seen_by_game, param.hand_overs + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, GameEndingTest,
-    testing::Values(
-        EndingCase{"ReturnInFirstTick", 0, Ending::Return, ""},
-        EndingCase{"ReturnInFifthTick", 4, Ending::Return, ""},
-        EndingCase{"QuitInFirstTick", 0, Ending::ThrowQuit, ""},
-        EndingCase{"QuitInThirdTick", 2, Ending::ThrowQuit, ""},
-        EndingCase{"RuntimeErrorKeepsItsText", 3, Ending::ThrowRuntimeError, "map 3 is broken"},
-        EndingCase{"NonStandardExceptionGetsAGenericText", 1, Ending::ThrowNonStandard,
-                   "The game stopped because of an unexpected error."}),
-    [](const testing::TestParamInfo<EndingCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, GameEndingTest,
+                         testing::Values(EndingCase{"ReturnInFirstTick", 0, Ending::Return, ""},
+                                         EndingCase{"ReturnInFifthTick", 4, Ending::Return, ""},
+                                         EndingCase{"QuitInFirstTick", 0, Ending::ThrowQuit, ""},
+                                         EndingCase{"QuitInThirdTick", 2, Ending::ThrowQuit, ""},
+                                         EndingCase{"RuntimeErrorKeepsItsText", 3, Ending::ThrowRuntimeError,
+                                                    "map 3 is broken"},
+                                         EndingCase{"NonStandardExceptionGetsAGenericText", 1, Ending::ThrowNonStandard,
+                                                    "The game stopped because of an unexpected error."}),
+                         [](const testing::TestParamInfo<EndingCase>& test) { return std::string(test.param.name); });
 
 TEST(MachineLifetime, DestroyedBeforeTheFirstTickNeverCallsTheGameFunction) {
     // Repeated so that destruction meets the thread both before and after it starts waiting.

@@ -18,8 +18,7 @@ gw2::Sound make_sound(std::uint8_t priority, std::vector<std::uint16_t> values) 
 // Sound 0 is the empty placeholder; 1 and 2 share a priority, 3 is louder.
 gw2::GameData make_data() {
     gw2::GameData data;
-    data.sound_table = {gw2::Sound{}, make_sound(5, {100, 0, 300}), make_sound(5, {7, 8}),
-                        make_sound(9, {900})};
+    data.sound_table = {gw2::Sound{}, make_sound(5, {100, 0, 300}), make_sound(5, {7, 8}), make_sound(9, {900})};
     return data;
 }
 

@@ -78,8 +78,8 @@ TEST_P(SteadyClockTest, AMinuteGivesTheGame4205Ticks) {
 
 // 1 ms: passes that mostly run no tick; 6.944 ms, 16.7 ms, 33.3 ms: 144, 60 and 30 Hz displays.
 INSTANTIATE_TEST_SUITE_P(PassIntervals, SteadyClockTest,
-                         testing::Values(std::uint64_t{1'000'000}, std::uint64_t{6'944'444},
-                                         std::uint64_t{16'700'000}, std::uint64_t{33'333'333}));
+                         testing::Values(std::uint64_t{1'000'000}, std::uint64_t{6'944'444}, std::uint64_t{16'700'000},
+                                         std::uint64_t{33'333'333}));
 
 } // namespace
 } // namespace keld

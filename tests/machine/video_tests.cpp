@@ -43,11 +43,10 @@ TEST_P(PanTest, TheWindowShowsThePageAndIndexZeroOutsideIt) {
     int wrong = 0;
     for (int y = 0; y < Machine::kScreenHeight; ++y) {
         for (int x = 0; x < Machine::kScreenWidth; ++x) {
-            const bool inside = x >= pan.inside_left && x < pan.inside_right && y >= pan.inside_top &&
-                                y < pan.inside_bottom;
+            const bool inside =
+                x >= pan.inside_left && x < pan.inside_right && y >= pan.inside_top && y < pan.inside_bottom;
             const std::uint8_t expected =
-                inside ? machine.pixels[static_cast<std::size_t>((pan.pan_y + y) * Machine::kPageWidth +
-                                                                 pan.pan_x + x)]
+                inside ? machine.pixels[static_cast<std::size_t>((pan.pan_y + y) * Machine::kPageWidth + pan.pan_x + x)]
                        : 0;
             if (screen[static_cast<std::size_t>(y * Machine::kScreenWidth + x)] != expected) ++wrong;
         }
@@ -72,12 +71,9 @@ TEST_P(PanTest, TheWindowShowsThePageAndIndexZeroOutsideIt) {
 INSTANTIATE_TEST_SUITE_P(Pans, PanTest,
                          testing::Values(PanCase{0, 0, 0, 0, 320, 200},
                                          PanCase{320, 40, 0, 0, 320, 200}, // bottom-right corner
-                                         PanCase{400, 0, 0, 0, 240, 200},
-                                         PanCase{0, -10, 0, 10, 320, 200},
-                                         PanCase{-5, 100, 5, 0, 320, 140},
-                                         PanCase{640, 0, 0, 0, 0, 0},
-                                         PanCase{0, -200, 0, 0, 0, 0},
-                                         PanCase{kMax, kMin, 0, 0, 0, 0},
+                                         PanCase{400, 0, 0, 0, 240, 200}, PanCase{0, -10, 0, 10, 320, 200},
+                                         PanCase{-5, 100, 5, 0, 320, 140}, PanCase{640, 0, 0, 0, 0, 0},
+                                         PanCase{0, -200, 0, 0, 0, 0}, PanCase{kMax, kMin, 0, 0, 0, 0},
                                          PanCase{kMin, kMax, 0, 0, 0, 0}));
 
 TEST(ToRgba, OutsideThePageShowsWhateverPaletteRegisterZeroHolds) {

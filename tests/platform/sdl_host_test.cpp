@@ -115,8 +115,7 @@ TEST_F(SdlHost, TheDevicePlaysExactlyTheSynthesisedSamples) {
     }
     const auto start = std::find_if(played.begin(), played.end(), [](std::int16_t s) { return s != 0; });
     ASSERT_GE(played.end() - start, static_cast<std::ptrdiff_t>(expected.size()));
-    EXPECT_EQ(std::vector<std::int16_t>(start, start + static_cast<std::ptrdiff_t>(expected.size())),
-              expected);
+    EXPECT_EQ(std::vector<std::int16_t>(start, start + static_cast<std::ptrdiff_t>(expected.size())), expected);
 }
 
 } // namespace

@@ -143,7 +143,8 @@ TEST(SampleDataFiles, ObjectsStartClearOfWallsAndWalkersOnAFloor) {
                     }
                     if (spawn.walks) {
                         bool floor = false;
-                        for (int tx = left; tx <= right; ++tx) floor = floor || solid(tx, bottom + 1, gw2::TileSide::top);
+                        for (int tx = left; tx <= right; ++tx)
+                            floor = floor || solid(tx, bottom + 1, gw2::TileSide::top);
                         EXPECT_TRUE(floor) << "not standing on a floor";
                     }
                 }

@@ -107,11 +107,16 @@ TEST(SampleDataSegment, TilePropertiesMatchTheTileKinds) {
         int special;
     };
     const Case cases[] = {
-        {tile::kBackdrop, false, false, false, 0}, {tile::kStone, true, true, true, 0},
-        {tile::kPlank, true, false, false, 0},     {tile::kSpikes, false, false, false, 13},
-        {tile::kLava, false, false, false, 13},    {tile::kExitTopLeft, false, false, false, 99},
-        {tile::kShrine + 3, false, false, false, 1}, {tile::kSealedDoor + 3, false, false, false, 1},
-        {tile::kOpenDoor + 3, false, false, false, 2}, {tile::kOpenDoor, false, false, false, 0},
+        {tile::kBackdrop, false, false, false, 0},
+        {tile::kStone, true, true, true, 0},
+        {tile::kPlank, true, false, false, 0},
+        {tile::kSpikes, false, false, false, 13},
+        {tile::kLava, false, false, false, 13},
+        {tile::kExitTopLeft, false, false, false, 99},
+        {tile::kShrine + 3, false, false, false, 1},
+        {tile::kSealedDoor + 3, false, false, false, 1},
+        {tile::kOpenDoor + 3, false, false, false, 2},
+        {tile::kOpenDoor, false, false, false, 0},
         {857, false, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -125,7 +130,8 @@ TEST(SampleDataSegment, TilePropertiesMatchTheTileKinds) {
     // The door and block variants put an open door (special 2) or an opened shrine
     // (nothing special) in place of the block.
     for (std::uint16_t variant = 0; variant < 5; ++variant) {
-        const auto middle_right = gw2::table_word(static_cast<std::uint16_t>(ds::kDoorTiles + (variant * 3 + 1) * 4 + 2));
+        const auto middle_right =
+            gw2::table_word(static_cast<std::uint16_t>(ds::kDoorTiles + (variant * 3 + 1) * 4 + 2));
         EXPECT_EQ(gw2::tile_special(middle_right), variant < 2 ? 0 : 2) << variant;
     }
 }

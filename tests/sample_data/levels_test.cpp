@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
-#include <utility>
-#include <vector>
 #include <sstream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tests/support/temp_folder.h"
 #include "tools/keld_tool/commands.h"
@@ -27,11 +27,7 @@ std::uint16_t tile_at(const gw2::Level& level, int x, int y) {
 
 TEST(SampleLevelPlan, PiecesBecomeBlocksOfTilesAndDoorsLeadToEachOther) {
     static constexpr std::array<std::string_view, 5> kRows{
-        "O|..S|O|",
-        "||P.||||",
-        "||1.||||",
-        "####E|##",
-        "####||##",
+        "O|..S|O|", "||P.||||", "||1.||||", "####E|##", "####||##",
     };
     const gw2::Level level = build_level({kRows, tile::kCaveBack});
     ASSERT_EQ(level.width, 8);
@@ -171,20 +167,18 @@ private:
 };
 
 TEST(SampleLevelPlan, ReachModelStopsAtAHighWallAndCrossesALowOne) {
-    static constexpr std::array<std::string_view, 8> kHighWall{
-        "##########", "#...#....#", "#...#....#", "#P..#....#", "#...#..E|#", "#...#..||#", "##########",
-        "##########"};
+    static constexpr std::array<std::string_view, 8> kHighWall{"##########", "#...#....#", "#...#....#", "#P..#....#",
+                                                               "#...#..E|#", "#...#..||#", "##########", "##########"};
     EXPECT_FALSE(Reach(build_level({kHighWall, 0})).finds_a_way_out());
-    static constexpr std::array<std::string_view, 8> kLowWall{
-        "##########", "#........#", "#........#", "#P.......#", "#...#..E|#", "#...#..||#", "##########",
-        "##########"};
+    static constexpr std::array<std::string_view, 8> kLowWall{"##########", "#........#", "#........#", "#P.......#",
+                                                              "#...#..E|#", "#...#..||#", "##########", "##########"};
     EXPECT_TRUE(Reach(build_level({kLowWall, 0})).finds_a_way_out());
     // Spikes in the row he stands in: two are leapt, three are not.
-    static constexpr std::array<std::string_view, 6> kTwoSpikes{
-        "###########", "#.........#", "#.........#", "#P.....E|.#", "#...^^.||.#", "###########"};
+    static constexpr std::array<std::string_view, 6> kTwoSpikes{"###########", "#.........#", "#.........#",
+                                                                "#P.....E|.#", "#...^^.||.#", "###########"};
     EXPECT_TRUE(Reach(build_level({kTwoSpikes, 0})).finds_a_way_out());
-    static constexpr std::array<std::string_view, 6> kThreeSpikes{
-        "###########", "#.........#", "#.........#", "#P.....E|.#", "#..^^^.||.#", "###########"};
+    static constexpr std::array<std::string_view, 6> kThreeSpikes{"###########", "#.........#", "#.........#",
+                                                                  "#P.....E|.#", "#..^^^.||.#", "###########"};
     EXPECT_FALSE(Reach(build_level({kThreeSpikes, 0})).finds_a_way_out());
 }
 

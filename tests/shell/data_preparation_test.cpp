@@ -60,9 +60,7 @@ std::string missing_game_message(const Install& install) {
            "\nthen start KELD Launcher.";
 }
 
-bool is_empty_or_missing(const fs::path& folder) {
-    return !fs::exists(folder) || fs::is_empty(folder);
-}
+bool is_empty_or_missing(const fs::path& folder) { return !fs::exists(folder) || fs::is_empty(folder); }
 
 TEST(DataPreparation, ExtractsOnTheFirstStartAndNeverAgain) {
     Install install;
@@ -104,30 +102,22 @@ TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
         bool whole;
     };
     const Case cases[] = {
-        {"no Game folder",
-         [](Install&) {},
-         missing_game_message,
-         true},
-        {"an empty Game folder",
-         [](Install& install) { fs::create_directory(install.folders.game); },
-         missing_game_message,
-         true},
+        {"no Game folder", [](Install&) {}, missing_game_message, true},
+        {"an empty Game folder", [](Install& install) { fs::create_directory(install.folders.game); },
+         missing_game_message, true},
         {"the Assets folder cannot be made",
          [](Install& install) {
              install.with_sample_game();
              gw2::test::write_text(install.folders.assets, "a file in the way");
          },
-         [](const Install&) {
-             return std::string("Could not extract the assets: cannot create the Assets folder: ");
-         },
+         [](const Install&) { return std::string("Could not extract the assets: cannot create the Assets folder: "); },
          false},
         {"a named folder without data",
          [](Install& install) {
              fs::create_directory(install.base.path() / "Empty");
              install.folders.data_folder_override = install.base.prefix() + "Empty";
          },
-         [](const Install&) { return std::string("Cannot load "); },
-         false},
+         [](const Install&) { return std::string("Cannot load "); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,9 +141,9 @@ TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
 TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten) {
     struct Case {
         const char* name;
-        const char* in_game_folder;  // "" nothing, "dir" a folder, else the file's text
-        const char* in_preferences;  // "" nothing, else the file's text
-        const char* expected;        // what the preference folder then holds; "" nothing
+        const char* in_game_folder; // "" nothing, "dir" a folder, else the file's text
+        const char* in_preferences; // "" nothing, else the file's text
+        const char* expected;       // what the preference folder then holds; "" nothing
     };
     const Case cases[] = {
         {"copied when missing", "player's keys", "", "player's keys"},

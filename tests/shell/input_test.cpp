@@ -30,29 +30,34 @@ TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
     struct Case {
         const char* name;
         std::vector<Event> events;
-        Settings settings;                 // after the events, from all false
+        Settings settings; // after the events, from all false
         std::vector<std::string> host_calls;
-        std::int32_t last_scan;            // what the game sees of the keys
-        int key_down;                      // an XT code that must be down, or 0
+        std::int32_t last_scan; // what the game sees of the keys
+        int key_down;           // an XT code that must be down, or 0
     };
     const Settings none;
     const Case cases[] = {
         {"F11", {down(kF11), up(kF11)}, {.fullscreen = true}, {"fullscreen on"}, 0, 0},
-        {"F11 twice", {down(kF11), up(kF11), down(kF11)}, none,
-         {"fullscreen on", "fullscreen off"}, 0, 0},
-        {"F11 held", {down(kF11), repeat(kF11), repeat(kF11)}, {.fullscreen = true},
-         {"fullscreen on"}, 87 | 128, 87},
+        {"F11 twice", {down(kF11), up(kF11), down(kF11)}, none, {"fullscreen on", "fullscreen off"}, 0, 0},
+        {"F11 held", {down(kF11), repeat(kF11), repeat(kF11)}, {.fullscreen = true}, {"fullscreen on"}, 87 | 128, 87},
         {"Alt+Enter", {down(kReturn, true)}, {.fullscreen = true}, {"fullscreen on"}, 0, 0},
-        {"Alt+Enter held", {down(kReturn, true), repeat(kReturn, true)}, {.fullscreen = true},
-         {"fullscreen on"}, 28 | 128, 28},
+        {"Alt+Enter held",
+         {down(kReturn, true), repeat(kReturn, true)},
+         {.fullscreen = true},
+         {"fullscreen on"},
+         28 | 128,
+         28},
         {"Enter", {down(kReturn)}, none, {}, 28 | 128, 28},
         {"keypad Enter", {down(kKeypadEnter)}, none, {}, 28 | 128, 28},
         {"Alt+keypad Enter is no hotkey", {down(kKeypadEnter, true)}, none, {}, 28 | 128, 28},
-        {"F8 held and released", {down(kF8), repeat(kF8), repeat(kF8), up(kF8)},
-         {.soft_sound = true}, {}, 66 | 128, 0},
+        {"F8 held and released", {down(kF8), repeat(kF8), repeat(kF8), up(kF8)}, {.soft_sound = true}, {}, 66 | 128, 0},
         {"F9", {down(kF9)}, {.square_pixels = true}, {"presentation 320x200 integer_scale"}, 0, 0},
-        {"F9 twice", {down(kF9), up(kF9), down(kF9)}, none,
-         {"presentation 320x200 integer_scale", "presentation 320x240 letterbox"}, 0, 0},
+        {"F9 twice",
+         {down(kF9), up(kF9), down(kF9)},
+         none,
+         {"presentation 320x200 integer_scale", "presentation 320x240 letterbox"},
+         0,
+         0},
         {"Alt+A is a plain A", {down(kA, true)}, none, {}, 30 | 128, 30},
     };
     for (const Case& c : cases) {

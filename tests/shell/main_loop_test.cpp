@@ -48,8 +48,7 @@ struct LoopRun {
     LoopRun() {
         data.image.assign(gw2::kDataSegmentOffset + kKeyCharTable + 128, 0);
         data.image[gw2::kDataSegmentOffset + kKeyCharTable + 30] = 'a';
-        data.sound_table = {gw2::Sound{}, sound(1, {1000, 0, 2000}),
-                            sound(1, std::vector<std::uint16_t>(5000, 700))};
+        data.sound_table = {gw2::Sound{}, sound(1, {1000, 0, 2000}), sound(1, std::vector<std::uint16_t>(5000, 700))};
         host.step_ns = kOneTickNs;
         host.quit_when_script_ends = false;
     }
@@ -60,8 +59,7 @@ struct LoopRun {
                 if (game_action) game_action(m, tick);
                 int down = 0;
                 for (const auto key : m.keys) down += key;
-                seen.push_back({m.last_scan, m.last_char(), down, m.pad_present, m.pad_direction,
-                                m.pad_button1});
+                seen.push_back({m.last_scan, m.last_char(), down, m.pad_present, m.pad_direction, m.pad_button1});
                 m.hand_over_frame();
             }
         });
@@ -146,8 +144,10 @@ TEST(MainLoopSound, EachTicksSpeakerValuesAreQueuedAsSamplesInTheModeOfTheirTick
     // end gives one silent speaker tick.
     SoundSynthesis synthesis;
     std::vector<std::int16_t> expected;
-    for (const std::uint16_t value : std::vector<std::uint16_t>{0, 0, 1000, 0}) synthesis.add_tick(value, false, expected);
-    for (const std::uint16_t value : std::vector<std::uint16_t>{2000, 0, 0, 0}) synthesis.add_tick(value, true, expected);
+    for (const std::uint16_t value : std::vector<std::uint16_t>{0, 0, 1000, 0})
+        synthesis.add_tick(value, false, expected);
+    for (const std::uint16_t value : std::vector<std::uint16_t>{2000, 0, 0, 0})
+        synthesis.add_tick(value, true, expected);
     EXPECT_EQ(run.host.audio, expected);
     EXPECT_EQ(run.host.count("queue_audio"), 4);
 }

@@ -36,8 +36,7 @@ struct ScriptedRun {
             saved.push_back(path.generic_string());
             saved_settings.push_back(settings);
         };
-        steps.prepare_data = [this](const DataFolders& folders, gw2::GameData&, std::string& path,
-                                    const ShowError&) {
+        steps.prepare_data = [this](const DataFolders& folders, gw2::GameData&, std::string& path, const ShowError&) {
             prepared.push_back(folders);
             path = folders.preference.empty() ? "" : "panel";
             return true;
@@ -70,11 +69,17 @@ TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
 
     EXPECT_EQ(run(), 0);
 
-    const std::vector<std::string> start_up = {
-        "init", "preference_folder KeldPort KELD", "base_folder",
-        "open_window Grimwold 960x720", "vsync on", "presentation 320x240 letterbox",
-        "fullscreen off", "hide_cursor", "texture 320x200", "open_audio 44100",
-        "open_first_gamepad"};
+    const std::vector<std::string> start_up = {"init",
+                                               "preference_folder KeldPort KELD",
+                                               "base_folder",
+                                               "open_window Grimwold 960x720",
+                                               "vsync on",
+                                               "presentation 320x240 letterbox",
+                                               "fullscreen off",
+                                               "hide_cursor",
+                                               "texture 320x200",
+                                               "open_audio 44100",
+                                               "open_first_gamepad"};
     ASSERT_GE(run.host.calls.size(), start_up.size());
     EXPECT_TRUE(std::equal(start_up.begin(), start_up.end(), run.host.calls.begin()));
 
@@ -144,8 +149,8 @@ TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
     };
     constexpr int kReturn = 40, kF8 = 65, kF9 = 66, kF11 = 68;
     // Full screen on by F11 and off again by Alt+Enter, then on by F11; F9; F8.
-    run.host.event_batches = {{press(kF11)}, {press(kReturn, true), press(kF9)},
-                              {press(kF11), press(kF8)}, {Event{EventKind::quit}}};
+    run.host.event_batches = {
+        {press(kF11)}, {press(kReturn, true), press(kF9)}, {press(kF11), press(kF8)}, {Event{EventKind::quit}}};
 
     EXPECT_EQ(run(), 0);
 
@@ -196,8 +201,7 @@ TEST(Program, FailuresBeforeTheGameStartsShowOneBoxAndEndWithCodeOne) {
         run.host.window_fails = c.window_fails;
         run.host.texture_fails = c.texture_fails;
         if (c.data_fails) {
-            run.steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&,
-                                        const ShowError& show) {
+            run.steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&, const ShowError& show) {
                 show("The game files are missing");
                 return false;
             };

@@ -36,23 +36,33 @@ TEST(LoadSettings, ReadsOnlyExactLinesOfTheThreeKeys) {
         Flags expected;
     };
     const Case cases[] = {
-        {"three lines", "fullscreen=1\nsquare_pixels=1\nsoft_sound=0\n", {false, false, true},
-         {true, true, false}},
-        {"CR LF line ends", "fullscreen=1\r\nsquare_pixels=0\r\nsoft_sound=1\r\n", {false, true, false},
+        {"three lines", "fullscreen=1\nsquare_pixels=1\nsoft_sound=0\n", {false, false, true}, {true, true, false}},
+        {"CR LF line ends",
+         "fullscreen=1\r\nsquare_pixels=0\r\nsoft_sound=1\r\n",
+         {false, true, false},
          {true, false, true}},
         {"no line end at the end", "soft_sound=1", {false, false, false}, {false, false, true}},
-        {"blanks around the equals sign", "fullscreen = 1\nsoft_sound =1\n", {false, false, false},
+        {"blanks around the equals sign",
+         "fullscreen = 1\nsoft_sound =1\n",
+         {false, false, false},
          {false, false, false}},
-        {"a trailing blank and the word true", "fullscreen=1 \nsquare_pixels=true\n", {true, true, false},
+        {"a trailing blank and the word true",
+         "fullscreen=1 \nsquare_pixels=true\n",
+         {true, true, false},
          {false, false, false}},
-        {"a capital letter in the key", "Fullscreen=1\nSOFT_SOUND=1\n", {false, false, false},
-         {false, false, false}},
-        {"a later line wins", "fullscreen=1\nsquare_pixels=1\nfullscreen=0\n", {false, false, false},
+        {"a capital letter in the key", "Fullscreen=1\nSOFT_SOUND=1\n", {false, false, false}, {false, false, false}},
+        {"a later line wins",
+         "fullscreen=1\nsquare_pixels=1\nfullscreen=0\n",
+         {false, false, false},
          {false, true, false}},
-        {"the value is everything after the first equals sign", "fullscreen==1\n", {true, false, false},
+        {"the value is everything after the first equals sign",
+         "fullscreen==1\n",
+         {true, false, false},
          {false, false, false}},
-        {"empty lines, lines without equals and other keys", "\n\nsoft_sound\nvolume=1\n=1\nsoft_sound=1\n",
-         {false, false, false}, {false, false, true}},
+        {"empty lines, lines without equals and other keys",
+         "\n\nsoft_sound\nvolume=1\n=1\nsoft_sound=1\n",
+         {false, false, false},
+         {false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,8 +92,7 @@ TEST(SaveSettings, WritesExactlyTheThreeLinesOverWhateverWasThere) {
     save_settings(ini, Settings{true, false, true});
 
     EXPECT_EQ(read_text(ini), "fullscreen=1\nsquare_pixels=0\nsoft_sound=1\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                            std::filesystem::directory_iterator{}),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator{}),
               1); // no temporary file is left beside it
     Settings read_back;
     load_settings(ini, read_back);
@@ -101,9 +110,7 @@ TEST(SaveSettings, AFailedWriteLeavesTheOldFileWhole) {
         {"the temporary file cannot be made", false,
          [](const std::filesystem::path& temporary) { std::filesystem::create_directory(temporary); }},
         {"the disk is full", true,
-         [](const std::filesystem::path& temporary) {
-             std::filesystem::create_symlink("/dev/full", temporary);
-         }},
+         [](const std::filesystem::path& temporary) { std::filesystem::create_symlink("/dev/full", temporary); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +141,9 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         // Nothing clears square pixels or sets soft sound; near misses are folder names.
         {{"--window", "--soft-sound"}, {true, true, false}, {false, true, false}, "--soft-sound"},
         {{"--Window"}, {true, false, false}, {true, false, false}, "--Window"},
-        {{"first", "D:\\Spiele\\Grimwold", "--window"}, {true, false, false}, {false, false, false},
+        {{"first", "D:\\Spiele\\Grimwold", "--window"},
+         {true, false, false},
+         {false, false, false},
          "D:\\Spiele\\Grimwold"},
         {{"first", ""}, {false, false, false}, {false, false, false}, ""},
     };
@@ -156,9 +165,7 @@ TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
     host.preference = preference.prefix();
     host.event_batches = {{}, {Event{EventKind::quit}}};
     ProgramSteps steps; // the real settings file and game function, on an empty data set
-    steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&, const ShowError&) {
-        return true;
-    };
+    steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&, const ShowError&) { return true; };
 
     EXPECT_EQ(run_program(host, {"--window", "--square-pixels"}, steps), 0);
 

@@ -18,8 +18,8 @@ class TempFolder {
 public:
     TempFolder() {
         static std::atomic<unsigned> counter{0};
-        const std::string name = "keld-test-" + std::to_string(std::random_device{}()) + "-" +
-                                 std::to_string(counter++);
+        const std::string name =
+            "keld-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++);
         path_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::create_directories(path_);
     }

@@ -4,9 +4,9 @@
 
 #include "formats/error.h"
 #include "tests/dosexe/test_image.h"
-#include "world/game_tables.h"
 #include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
+#include "world/game_tables.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ TEST(GameTables, OffsetsWrapButReadsDoNot) {
     image.back() = 0x77;
     image[image.size() - 2] = 0x66;
     gw2::install_game_tables(image);
-    EXPECT_EQ(gw2::tile_special(100), 42);                // 5132 + 65000 + 100 = 70232, offset 4696
-    EXPECT_TRUE(gw2::tile_solid(100, TileSide::top));     // 5132 + 61000 + 100 = 66232, offset 696
+    EXPECT_EQ(gw2::tile_special(100), 42);            // 5132 + 65000 + 100 = 70232, offset 4696
+    EXPECT_TRUE(gw2::tile_solid(100, TileSide::top)); // 5132 + 61000 + 100 = 66232, offset 696
     EXPECT_FALSE(gw2::tile_solid(101, TileSide::top));
 
     const std::uint16_t last = static_cast<std::uint16_t>(image.size() - test_image::kDataSegmentOffset - 1);
@@ -114,10 +114,10 @@ TEST(GameTables, TileProperties) {
         bool top, bottom, right, left;
         int special;
     } cases[] = {
-        {0, false, true, true, true, 0},       {1, true, false, false, false, 1},
-        {15, true, true, true, false, 15},     {35, true, false, true, true, 35},
-        {857, true, false, false, false, 57},  {858, false, false, false, false, 0},
-        {859, false, false, false, false, 0},  {-1, false, false, false, false, 0},
+        {0, false, true, true, true, 0},      {1, true, false, false, false, 1},
+        {15, true, true, true, false, 15},    {35, true, false, true, true, 35},
+        {857, true, false, false, false, 57}, {858, false, false, false, false, 0},
+        {859, false, false, false, false, 0}, {-1, false, false, false, false, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(gw2::tile_solid(c.tile, TileSide::top), c.top) << c.tile;

@@ -95,7 +95,8 @@ TEST_F(ObjectTest, MotionIsClampedToOneTile) {
 }
 
 TEST_F(ObjectTest, SpriteFollowsTheFacing) {
-    for (const auto& [dir, sprite] : {std::pair{-1, kHeroSprite}, std::pair{0, kHeroSprite}, std::pair{1, kHeroSprite + 1}}) {
+    for (const auto& [dir, sprite] :
+         {std::pair{-1, kHeroSprite}, std::pair{0, kHeroSprite}, std::pair{1, kHeroSprite + 1}}) {
         Probe p;
         p.dir_x = dir;
         p.set_state(2236);
@@ -203,21 +204,25 @@ TEST_F(ObjectTest, ClippingAtExactTileEdges) {
     };
     const int row3 = 3 * 256;
     const Case cases[] = {
-        {"right by a whole tile into the block", 1023 - w + 1, row3, 256, 0, 1023 - w + 1, row3, false, false, false, true},
+        {"right by a whole tile into the block", 1023 - w + 1, row3, 256, 0, 1023 - w + 1, row3, false, false, false,
+         true},
         {"right one unit into the block", 1023 - w + 1, row3, 1, 0, 1023 - w + 1, row3, false, false, false, true},
         {"right up to the block's edge", 1022 - w + 1, row3, 1, 0, 1023 - w + 1, row3, false, false, false, false},
         {"left one unit into the block", 1280, row3, -1, 0, 1280, row3, false, false, true, false},
         {"left up to the block's edge", 1281, row3, -1, 0, 1280, row3, false, false, false, false},
         {"left by a whole tile into the block", 1280, row3, -256, 0, 1280, row3, false, false, true, false},
         {"down onto the floor", 7 * 256, 1791 - h + 1 - 10, 0, 11, 7 * 256, 1791 - h + 1, true, false, false, false},
-        {"down to the floor's edge", 7 * 256, 1791 - h + 1 - 10, 0, 10, 7 * 256, 1791 - h + 1, false, false, false, false},
+        {"down to the floor's edge", 7 * 256, 1791 - h + 1 - 10, 0, 10, 7 * 256, 1791 - h + 1, false, false, false,
+         false},
         {"down onto the plank", 3 * 256, 1279 - h + 1 - 5, 0, 20, 3 * 256, 1279 - h + 1, true, false, false, false},
         {"up through the plank", 3 * 256, 1536, 0, -20, 3 * 256, 1516, false, false, false, false},
         {"up into the ceiling", 7 * 256, 256, 0, -1, 7 * 256, 256, false, true, false, false},
-        {"sideways into the plank's row", 2 * 256 + 256 - w - 1, 5 * 256, 100, 0, 2 * 256 + 256 - w - 1 + 100, 5 * 256, false, false, false, false},
+        {"sideways into the plank's row", 2 * 256 + 256 - w - 1, 5 * 256, 100, 0, 2 * 256 + 256 - w - 1 + 100, 5 * 256,
+         false, false, false, false},
         {"starting inside the block", 1100, 800, 10, 10, 1110, 810, false, false, false, false},
         // The horizontal push comes first, so the box slides up past the block's corner.
-        {"diagonal past the block's corner", 1023 - w + 1 - 10, 1024 + 5, 20, -20, 1023 - w + 1, 1009, false, false, false, true},
+        {"diagonal past the block's corner", 1023 - w + 1 - 10, 1024 + 5, 20, -20, 1023 - w + 1, 1009, false, false,
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,7 +186,9 @@ private:
         if (c.what == "hero-state") return compare(hero.state.id, c);
         if (c.what == "airborne") {
             const std::uint16_t id = hero.state.id;
-            return compare(id == Player::kRising || id == Player::kRiseEnd || id == Player::kFalling || id == Player::kFalling2, c);
+            return compare(id == Player::kRising || id == Player::kRiseEnd || id == Player::kFalling ||
+                               id == Player::kFalling2,
+                           c);
         }
         if (c.what == "object" || c.what == "no-object") {
             const bool found = std::any_of(world_.objects.begin(), world_.objects.end(), [&](const Enemy& e) {
@@ -201,13 +203,12 @@ private:
         const Player& hero = world_.player;
         std::ostringstream out;
         out << "after " << ticks_ << " ticks: hero at (" << hero.x << ", " << hero.y << "), cell (" << (hero.x >> 8)
-            << ", " << (hero.y >> 8) << "), state "
-            << hero.state.id << ", ammo " << hero.ammo << "; outcome " << world_.outcome << ", score " << world_.score
-            << ", lives " << world_.lives << "\n";
+            << ", " << (hero.y >> 8) << "), state " << hero.state.id << ", ammo " << hero.ammo << "; outcome "
+            << world_.outcome << ", score " << world_.score << ", lives " << world_.lives << "\n";
         for (const Enemy& e : world_.objects) {
             if (e.kind == 0 || !e.active) continue;
-            out << "  kind " << e.kind << " at (" << e.x << ", " << e.y << "), state " << e.state.id
-                << ", hit points " << e.hit_points << "\n";
+            out << "  kind " << e.kind << " at (" << e.x << ", " << e.y << "), state " << e.state.id << ", hit points "
+                << e.hit_points << "\n";
         }
         return out.str();
     }

@@ -20,7 +20,8 @@ inline const PlayerInput kNone = controls(8);
 
 class SmallWorld {
 public:
-    explicit SmallWorld(std::span<const std::string_view> rows, int number = 1, int background = sample::tile::kCaveBack)
+    explicit SmallWorld(std::span<const std::string_view> rows, int number = 1,
+                        int background = sample::tile::kCaveBack)
         : level_((world_test::install_sample_tables(), sample::build_level({rows, background}))) {
         world.start_level(level_, number);
     }

@@ -58,11 +58,13 @@ inline constexpr std::uint16_t kMound = 2476;   // contact routine that wakes a 
 // looping on themselves) and the test states above.
 inline gw2::Bytes inert_image() {
     gw2::Bytes image = keld::sample::build_load_image();
-    const auto inert = [&](std::uint16_t id, int sprite) { put_row(image, {id, sprite, sprite + 1, 0, 10, 0, 0, 0, 0, 0, id}); };
+    const auto inert = [&](std::uint16_t id, int sprite) {
+        put_row(image, {id, sprite, sprite + 1, 0, 10, 0, 0, 0, 0, 0, id});
+    };
     inert(2236, kHeroSprite);
     for (std::uint16_t id = 3056; id <= 3416; id = static_cast<std::uint16_t>(id + 20)) inert(id, kBlockSprite);
-    for (const int id : {3456, 3536, 3556, 3576, 3596, 3656, 3716, 3876, 3916, 4076, 4156, 4196, 4256, 4376,
-                             4416, 4496, 4696, 4736, 4796}) {
+    for (const int id : {3456, 3536, 3556, 3576, 3596, 3656, 3716, 3876, 3916, 4076, 4156, 4196, 4256, 4376, 4416, 4496,
+                         4696, 4736, 4796}) {
         inert(static_cast<std::uint16_t>(id), kBlockSprite);
     }
     inert(kInert, kBlockSprite);

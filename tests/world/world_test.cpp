@@ -14,7 +14,6 @@ using keld::World;
 
 class WorldTest : public ::testing::Test {
 protected:
-
     void start(std::initializer_list<std::string_view> rows, int number = 1) {
         level = level_of(rows);
         world.start_level(level, number);
@@ -44,12 +43,8 @@ protected:
 
 // An open room with a floor, the hero at its left.
 const std::initializer_list<std::string_view> kRoom = {
-    "################",
-    "#..............#",
-    "#..............#",
-    "#..............#",
-    "#P.............#",
-    "################",
+    "################", "#..............#", "#..............#",
+    "#..............#", "#P.............#", "################",
 };
 
 TEST_F(WorldTest, LevelCodesSpawnTheirObjects) {
@@ -72,21 +67,16 @@ TEST_F(WorldTest, LevelCodesSpawnTheirObjects) {
         int hit_points;
     };
     int r = 0;
-    const std::uint16_t crawler = std::array<std::uint16_t, 4>{3536, 3556, 3576, 3596}[static_cast<std::size_t>(keld::next_random(r) / 64)];
+    const std::uint16_t crawler =
+        std::array<std::uint16_t, 4>{3536, 3556, 3576, 3596}[static_cast<std::size_t>(keld::next_random(r) / 64)];
     const Expected expected[] = {
-        {2, 2, 1, -128, -1, 1, crawler, true, true, 2},
-        {3, 4, 1, 128, -1, 0, 3716, true, true, 2},
+        {2, 2, 1, -128, -1, 1, crawler, true, true, 2}, {3, 4, 1, 128, -1, 0, 3716, true, true, 2},
         {4, 6, 1, 128, 1, 1, 3916, true, true, 1}, // on a floor
-        {6, 8, 1, 128, 1, 0, 4196, false, false, 1},
-        {6, 10, 1, 128, 1, 1, 4076, false, false, 1},
-        {5, 12, 1, 0, 1, 0, 4416, true, true, 1},
-        {8, 2, 3, 0, 1, 0, 4376, true, false, 0},
-        {7, 4, 3, 0, 1, 0, 4256, true, true, 3},
-        {10, 6, 3, 0, -1, 0, 4796, true, true, 15},
-        {11, 8, 3, 0, 1, 0, 4496, true, true, 15},
-        {12, 10, 3, 0, -1, 1, 4696, false, false, 0},
-        {9, 12, 3, 0, -1, 0, 3056, false, false, 0},
-        {9, 12, 4, 0, -1, 0, 3256, false, false, 0},
+        {6, 8, 1, 128, 1, 0, 4196, false, false, 1},    {6, 10, 1, 128, 1, 1, 4076, false, false, 1},
+        {5, 12, 1, 0, 1, 0, 4416, true, true, 1},       {8, 2, 3, 0, 1, 0, 4376, true, false, 0},
+        {7, 4, 3, 0, 1, 0, 4256, true, true, 3},        {10, 6, 3, 0, -1, 0, 4796, true, true, 15},
+        {11, 8, 3, 0, 1, 0, 4496, true, true, 15},      {12, 10, 3, 0, -1, 1, 4696, false, false, 0},
+        {9, 12, 3, 0, -1, 0, 3056, false, false, 0},    {9, 12, 4, 0, -1, 0, 3256, false, false, 0},
         {4, 5, 5, 0, 1, -1, 3876, true, true, 1}, // under a ceiling
     };
     ASSERT_EQ(world.objects.size(), std::size(expected));
@@ -470,7 +460,8 @@ TEST_F(WorldTest, ObjectsWakeInsideTheActivationWindow) {
     const gw2::SpriteInfo& info = gw2::sprite_info(kBlockSprite);
     // Objects whose box starts at the left of a cell and ends inside it.
     const auto place = [&](int cx, int cy) -> Enemy& {
-        return world.spawn(4, cx * 256 - info.offset_x - info.box_left, cy * 256 - info.offset_y - info.box_top, 1, kInert);
+        return world.spawn(4, cx * 256 - info.offset_x - info.box_left, cy * 256 - info.offset_y - info.box_top, 1,
+                           kInert);
     };
     Enemy& left_out = place(vx - 2, vy + 5);
     Enemy& left_in = place(vx - 1, vy + 5);
@@ -532,12 +523,9 @@ TEST_F(WorldTest, ShotsHitBoxesInclusively) {
         bool hit;
     };
     const Case cases[] = {
-        {target.left, target.top, true},
-        {target.right, target.bottom, true},
-        {target.left - 1, target.top, false},
-        {target.right + 1, target.bottom, false},
-        {target.left, target.top - 1, false},
-        {target.right, target.bottom + 1, false},
+        {target.left, target.top, true},      {target.right, target.bottom, true},
+        {target.left - 1, target.top, false}, {target.right + 1, target.bottom, false},
+        {target.left, target.top - 1, false}, {target.right, target.bottom + 1, false},
     };
     int hits = 0;
     for (const Case& c : cases) {

@@ -77,8 +77,7 @@ Tree build_tree(const Bytes& data) {
         const Subtree one = heap.top();
         heap.pop();
         tree.nodes[next_node] = {zero.entry, one.entry};
-        heap.push({zero.weight + one.weight, order++,
-                   static_cast<std::uint16_t>(kNodeReference + next_node)});
+        heap.push({zero.weight + one.weight, order++, static_cast<std::uint16_t>(kNodeReference + next_node)});
         ++next_node;
     }
     assign_codes(tree, kNodeReference + kRootNode, Code{});

@@ -64,8 +64,7 @@ Bytes write_level_file(const Level& level) {
     for (std::size_t n = 0; n < std::min<std::size_t>(layer_count, 2); ++n) {
         const auto& layer = *layers[n];
         if (layer.size() != cells) throw std::invalid_argument("level layer is not width x height");
-        std::copy(layer.begin(), layer.end(),
-                  words.begin() + static_cast<std::ptrdiff_t>(kHeaderWords + n * stride));
+        std::copy(layer.begin(), layer.end(), words.begin() + static_cast<std::ptrdiff_t>(kHeaderWords + n * stride));
     }
     return write_level_stream(static_cast<std::uint32_t>(words.size() * 2), words);
 }

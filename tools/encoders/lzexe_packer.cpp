@@ -44,7 +44,8 @@ public:
         if (best.length >= 3) return best;
         if (limit >= 2) {
             const int candidate = head2_[key2(pos)];
-            if (candidate >= 0 && pos - static_cast<std::size_t>(candidate) <= kShortWindow) return {2, static_cast<int>(pos - static_cast<std::size_t>(candidate))};
+            if (candidate >= 0 && pos - static_cast<std::size_t>(candidate) <= kShortWindow)
+                return {2, static_cast<int>(pos - static_cast<std::size_t>(candidate))};
         }
         return {};
     }
@@ -209,7 +210,8 @@ Bytes lzexe_pack(const Bytes& image, const LzexePackOptions& options) {
 }
 
 void forge_crc32(Bytes& bytes, std::size_t position, std::uint32_t target) {
-    if (position > bytes.size() || bytes.size() - position < 4) throw std::invalid_argument("forge position out of range");
+    if (position > bytes.size() || bytes.size() - position < 4)
+        throw std::invalid_argument("forge position out of range");
     // Register before the four bytes, running forwards from the start.
     const std::uint32_t before = ~crc32(bytes.data(), position);
     // Register after the four bytes, running backwards from the wanted final register.
@@ -222,7 +224,8 @@ void forge_crc32(Bytes& bytes, std::size_t position, std::uint32_t target) {
     std::uint32_t word = after;
     for (int bit = 0; bit < 32; ++bit) word = unshift_bit(word);
     word ^= before;
-    for (int i = 0; i < 4; ++i) bytes[position + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((word >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[position + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((word >> (8 * i)) & 0xFF);
 }
 
 } // namespace gw2::enc

@@ -13,8 +13,7 @@ constexpr std::size_t kMaskPlane = 4;
 
 void check_shape(const Sprite& sprite) {
     if (sprite.width < 0 || sprite.height < 0 || sprite.width % 8 != 0 ||
-        sprite.pixels.size() !=
-            static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height)) {
+        sprite.pixels.size() != static_cast<std::size_t>(sprite.width) * static_cast<std::size_t>(sprite.height)) {
         throw std::invalid_argument("sprite is not width x height pixels with width a multiple of 8");
     }
 }
@@ -50,8 +49,6 @@ Bytes write_sprite_planes(const std::vector<Sprite>& sprites) {
     return out;
 }
 
-Bytes write_sprite_file(const std::vector<Sprite>& sprites) {
-    return huff_compress(write_sprite_planes(sprites));
-}
+Bytes write_sprite_file(const std::vector<Sprite>& sprites) { return huff_compress(write_sprite_planes(sprites)); }
 
 } // namespace gw2::enc

@@ -7,8 +7,7 @@
 namespace keld::tool {
 
 ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t positional_count,
-                      const std::set<std::string>& value_options,
-                      const std::set<std::string>& flag_options) {
+                      const std::set<std::string>& value_options, const std::set<std::string>& flag_options) {
     ParsedArgs parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -38,8 +37,7 @@ std::string crc_hex(std::uint32_t crc) {
 }
 
 bool ends_with(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 } // namespace keld::tool

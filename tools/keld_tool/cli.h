@@ -25,8 +25,7 @@ struct ParsedArgs {
 // Options may stand anywhere after the command word. Unknown options, a missing
 // value or a positional count other than `positional_count` throw UsageError.
 ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t positional_count,
-                      const std::set<std::string>& value_options = {},
-                      const std::set<std::string>& flag_options = {});
+                      const std::set<std::string>& value_options = {}, const std::set<std::string>& flag_options = {});
 
 // Writes the file whole or not at all (a temporary file renamed into place).
 // Throws gw2::Error("cannot write " + path).

@@ -33,9 +33,8 @@ int run_sprites(const CommandArgs& args, std::ostream& out) {
     const std::vector<gw2::Sprite> sprites = gw2::load_sprites(gw2::with_trailing_separator(folder));
     for (std::size_t j = 0; j < sprites.size(); ++j) {
         const gw2::Sprite& sprite = sprites[j];
-        out << "sprite " << j << ' ' << static_cast<int>(sprite.info().file_index) << ' '
-            << sprite.width << ' ' << sprite.height << ' ' << crc_hex(gw2::crc32(sprite.pixels))
-            << '\n';
+        out << "sprite " << j << ' ' << static_cast<int>(sprite.info().file_index) << ' ' << sprite.width << ' '
+            << sprite.height << ' ' << crc_hex(gw2::crc32(sprite.pixels)) << '\n';
     }
     return 0;
 }
@@ -47,8 +46,7 @@ int run_info(const CommandArgs& args, std::ostream& out) {
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         const gw2::Level& level = data.levels[n];
         out << "level " << n + 1 << ' ' << level.width << ' ' << level.height << ' '
-            << crc_hex(gw2::crc32_of_words(level.layer0)) << ' ' << crc_hex(gw2::crc32_of_words(level.layer1))
-            << '\n';
+            << crc_hex(gw2::crc32_of_words(level.layer0)) << ' ' << crc_hex(gw2::crc32_of_words(level.layer1)) << '\n';
     }
     print_picture(out, "title1", data.title1);
     print_picture(out, "title2", data.title2);

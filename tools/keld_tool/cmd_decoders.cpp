@@ -40,8 +40,8 @@ int run_picture(const CommandArgs& args, std::ostream& out) {
     const ParsedArgs parsed = parse_args(args, 2);
     const std::string& target = parsed.positional[1];
     const gw2::Picture picture = gw2::load_picture(parsed.positional[0]);
-    write_file_whole(target, wants_png(target) ? encode_png(picture.pixels, picture.width, picture.height)
-                                               : picture.pixels);
+    write_file_whole(target,
+                     wants_png(target) ? encode_png(picture.pixels, picture.width, picture.height) : picture.pixels);
     out << picture.width << ' ' << picture.height << '\n';
     return 0;
 }

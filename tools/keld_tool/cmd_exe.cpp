@@ -26,8 +26,8 @@ void print_font(const gw2::Font& font, std::ostream& out) {
 void print_sprite_info(std::ostream& out) {
     for (int i = 0; i < gw2::kSpriteCount; ++i) {
         const gw2::SpriteInfo& info = gw2::sprite_info(i);
-        out << "sprite-info " << i << ' ' << int{info.width_bytes} << ' ' << info.height << ' ' << info.box_left
-            << ' ' << info.box_top << ' ' << info.box_right << ' ' << info.box_bottom << ' ' << info.offset_x << ' '
+        out << "sprite-info " << i << ' ' << int{info.width_bytes} << ' ' << info.height << ' ' << info.box_left << ' '
+            << info.box_top << ' ' << info.box_right << ' ' << info.box_bottom << ' ' << info.offset_x << ' '
             << info.offset_y << ' ' << printable_name(*info.name) << '\n';
     }
 }

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <limits>
 #include <ostream>
+#include <system_error>
 
 #include "formats/crc32.h"
 #include "formats/game_data.h"
@@ -39,10 +39,9 @@ std::string frame_name(int ticks_run) {
 } // namespace
 
 int run_play(const CommandArgs& args, std::ostream& out) {
-    const ParsedArgs parsed = parse_args(args, 1,
-                                         {"--ticks", "--seed", "--input", "--frames", "--every", "--wav",
-                                          "--control-panel", "--level"},
-                                         {"--soft"});
+    const ParsedArgs parsed = parse_args(
+        args, 1, {"--ticks", "--seed", "--input", "--frames", "--every", "--wav", "--control-panel", "--level"},
+        {"--soft"});
     PlaySettings settings;
     settings.ticks = option_number(parsed, "--ticks", settings.ticks, 0);
     settings.seed = option_number(parsed, "--seed", settings.seed, std::numeric_limits<int>::min());

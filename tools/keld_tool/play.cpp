@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 
 #include "formats/crc32.h"
 #include "formats/error.h"
@@ -56,9 +56,7 @@ void apply(const InputEvent& event, Machine& machine) {
     case InputEvent::Kind::key_down:
         machine.key_event(event.code, true); // a second down is the host's auto-repeat
         break;
-    case InputEvent::Kind::key_up:
-        machine.key_event(event.code, false);
-        break;
+    case InputEvent::Kind::key_up: machine.key_event(event.code, false); break;
     case InputEvent::Kind::pad:
         machine.pad_present = true;
         machine.pad_direction = event.direction;
@@ -78,9 +76,7 @@ struct GameState {
     int outcome = 0;
 };
 
-GameState state_of(const Game& game) {
-    return {game.level, game.world.score, game.world.lives, game.world.outcome};
-}
+GameState state_of(const Game& game) { return {game.level, game.world.score, game.world.lives, game.world.outcome}; }
 
 void put_u16(gw2::Bytes& bytes, std::uint32_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value));

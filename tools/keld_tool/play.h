@@ -32,7 +32,7 @@ std::vector<InputEvent> parse_input_script(const std::string& text);
 struct PlaySettings {
     int ticks = 700;
     std::int32_t seed = 0;
-    int start_level = 0; // 1 … 8: a game starts there before the title; 0: the title first
+    int start_level = 0;            // 1 … 8: a game starts there before the title; 0: the title first
     std::string control_panel_path; // empty: nothing read or written
     std::vector<InputEvent> input;
     bool soft_sound = false;
@@ -50,7 +50,7 @@ struct PlayResult {
     std::uint32_t score = 0;
     std::int32_t lives = 0;
     int outcome = 0;
-    std::uint32_t frame_crc = 0; // of the last displayed 320 × 200 colour indices
+    std::uint32_t frame_crc = 0;       // of the last displayed 320 × 200 colour indices
     std::vector<std::int16_t> samples; // 44100 Hz mono, when keep_samples
 };
 

@@ -62,9 +62,9 @@ public:
     gw2::Bytes write(std::vector<png_bytep>& rows, int width, int height, bool alpha) {
         MemoryOutput output;
         png_set_write_fn(png_, &output, append_to_memory, flush_nothing);
-        const bool written = write_png(png_, info_, rows.data(), static_cast<png_uint_32>(width),
-                                       static_cast<png_uint_32>(height),
-                                       alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+        const bool written =
+            write_png(png_, info_, rows.data(), static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                      alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
         if (output.out_of_memory) throw std::bad_alloc();
         if (!written) throw std::runtime_error("PNG encoding failed");
         return std::move(output.bytes);
@@ -116,8 +116,7 @@ gw2::Bytes tile_sheet(const gw2::Bytes& tile_pixels, int count, int per_row, int
         const int top = t / per_row * kTileSide;
         for (int y = 0; y < kTileSide; ++y) {
             const auto from = tile_pixels.begin() + (t * kTileSide + y) * kTileSide;
-            std::copy(from, from + kTileSide,
-                      sheet.begin() + (static_cast<std::ptrdiff_t>(top + y) * width + left));
+            std::copy(from, from + kTileSide, sheet.begin() + (static_cast<std::ptrdiff_t>(top + y) * width + left));
         }
     }
     return sheet;

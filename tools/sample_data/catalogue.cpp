@@ -16,8 +16,8 @@ constexpr int kWardenLift = -512;
 constexpr int kCrawlerDrop = 128;
 
 // A left/right pair: the right-facing sprite's box is the mirror image of the left's.
-void pair(Specs& specs, int first, std::string_view left_name, std::string_view right_name, int w, int h,
-          int l, int t, int r, int b, int ox = 0, int oy = 0) {
+void pair(Specs& specs, int first, std::string_view left_name, std::string_view right_name, int w, int h, int l, int t,
+          int r, int b, int ox = 0, int oy = 0) {
     specs[static_cast<std::size_t>(first)] = {left_name, w, h, l, t, r, b, ox, oy};
     specs[static_cast<std::size_t>(first + 1)] = {right_name, w, h, w - 1 - r, t, w - 1 - l, b, ox, oy};
 }
@@ -140,10 +140,10 @@ void extras(Specs& s) {
                                                    "DIGIT_5", "DIGIT_6", "DIGIT_7", "DIGIT_8", "DIGIT_9"};
     for (int digit = 0; digit < 10; ++digit) one(s, spr::kDigits + digit, kDigits[digit], 8, 8, 0, 0, 7, 7);
     static constexpr std::string_view kRunes[] = {
-        "RUNE_A", "RUNE_B", "RUNE_C", "RUNE_D", "RUNE_E", "RUNE_F", "RUNE_G", "RUNE_H", "RUNE_I", "RUNE_J", "RUNE_K",
-        "RUNE_L", "RUNE_M", "RUNE_N", "RUNE_O", "RUNE_P", "RUNE_Q", "RUNE_R", "RUNE_S", "RUNE_T", "RUNE_U", "RUNE_V",
-        "RUNE_W", "RUNE_X", "RUNE_Y", "RUNE_Z", "RUNE_SUN", "RUNE_MOON", "RUNE_TREE", "RUNE_FISH", "RUNE_KEY",
-        "RUNE_EYE", "RUNE_HAND", "RUNE_BIRD"};
+        "RUNE_A",    "RUNE_B",    "RUNE_C",    "RUNE_D",   "RUNE_E",   "RUNE_F",    "RUNE_G",   "RUNE_H", "RUNE_I",
+        "RUNE_J",    "RUNE_K",    "RUNE_L",    "RUNE_M",   "RUNE_N",   "RUNE_O",    "RUNE_P",   "RUNE_Q", "RUNE_R",
+        "RUNE_S",    "RUNE_T",    "RUNE_U",    "RUNE_V",   "RUNE_W",   "RUNE_X",    "RUNE_Y",   "RUNE_Z", "RUNE_SUN",
+        "RUNE_MOON", "RUNE_TREE", "RUNE_FISH", "RUNE_KEY", "RUNE_EYE", "RUNE_HAND", "RUNE_BIRD"};
     for (int rune = 0; rune < 34; ++rune) one(s, spr::kRunes + rune, kRunes[rune], 8, 8, 0, 0, 7, 7);
 }
 

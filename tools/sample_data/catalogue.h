@@ -66,9 +66,9 @@ inline constexpr int kHopperSit = 78;
 inline constexpr int kHopperJump = 80;
 inline constexpr int kWispA = 82;
 inline constexpr int kWispB = 84;
-inline constexpr int kPrize = 86;    // 86 + bonus, bonus 0 … 5
-inline constexpr int kPopup = 92;    // 100, 200, 400, 800, 1600, extra life
-inline constexpr int kDebris = 98;   // four tumbling frames
+inline constexpr int kPrize = 86;  // 86 + bonus, bonus 0 … 5
+inline constexpr int kPopup = 92;  // 100, 200, 400, 800, 1600, extra life
+inline constexpr int kDebris = 98; // four tumbling frames
 inline constexpr int kDebrisRest = 102;
 inline constexpr int kWardenIdle = 103;
 inline constexpr int kWardenWalk = 105;
@@ -160,7 +160,7 @@ struct Point {
     int x = 0;
     int y = 0;
 };
-inline constexpr std::array<Point, 8> kMarkerPositions{{
-    {118, 138}, {150, 120}, {186, 132}, {220, 112}, {250, 90}, {222, 66}, {182, 52}, {140, 36}}};
+inline constexpr std::array<Point, 8> kMarkerPositions{
+    {{118, 138}, {150, 120}, {186, 132}, {220, 112}, {250, 90}, {222, 66}, {182, 52}, {140, 36}}};
 
 } // namespace keld::sample

@@ -45,9 +45,7 @@ gw2::Bytes sprite_file(int first, int end) {
     return gw2::enc::write_sprite_file(sprites);
 }
 
-gw2::Picture picture_of(const Image& image) {
-    return gw2::Picture{image.width, image.height, image.pixels};
-}
+gw2::Picture picture_of(const Image& image) { return gw2::Picture{image.width, image.height, image.pixels}; }
 
 } // namespace
 

@@ -13,7 +13,7 @@
 namespace keld::sample {
 
 namespace ds {
-inline constexpr std::uint16_t kMarkerX = 272;  // 9 words, level n at + 2n
+inline constexpr std::uint16_t kMarkerX = 272; // 9 words, level n at + 2n
 inline constexpr std::uint16_t kMarkerY = 290;
 inline constexpr std::uint16_t kDoorTiles = 2176;
 inline constexpr std::uint16_t kStates = gw2::kFirstStateId;

@@ -206,14 +206,9 @@ constexpr std::array<std::string_view, 20> kLevel8{
 };
 
 constexpr std::array kPlans{
-    LevelPlan{kLevel1, tile::kCaveBack},
-    LevelPlan{kLevel2, tile::kCaveBack},
-    LevelPlan{kLevel3, tile::kCaveBack},
-    LevelPlan{kLevel4, tile::kBrickBack},
-    LevelPlan{kLevel5, tile::kCaveBack},
-    LevelPlan{kLevel6, tile::kCaveBack},
-    LevelPlan{kLevel7, tile::kCaveBack},
-    LevelPlan{kLevel8, tile::kBrickBack},
+    LevelPlan{kLevel1, tile::kCaveBack},  LevelPlan{kLevel2, tile::kCaveBack},  LevelPlan{kLevel3, tile::kCaveBack},
+    LevelPlan{kLevel4, tile::kBrickBack}, LevelPlan{kLevel5, tile::kCaveBack},  LevelPlan{kLevel6, tile::kCaveBack},
+    LevelPlan{kLevel7, tile::kCaveBack},  LevelPlan{kLevel8, tile::kBrickBack},
 };
 
 } // namespace

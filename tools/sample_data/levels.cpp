@@ -79,7 +79,8 @@ struct Builder {
         level.layer1[at] = info;
     }
     void tile(int x, int y, int t) {
-        put(x, y, t, x < level.width && y < level.height ? level.layer1[static_cast<std::size_t>(y * level.width + x)] : 0);
+        put(x, y, t,
+            x < level.width && y < level.height ? level.layer1[static_cast<std::size_t>(y * level.width + x)] : 0);
     }
     // A 2 × 3 block drawn from its first tile, its top-left corner at (x, y).
     void block(int x, int y, int first) {

@@ -16,7 +16,7 @@ constexpr std::array kTables{
     NamedTable{ds::kMarkerX, 18, "level marker x"},
     NamedTable{ds::kMarkerY, 18, "level marker y"},
     NamedTable{ds::kDoorTiles, 60, "door and block tiles"},
-    NamedTable{ds::kStates, ds::kStateCount * ds::kStateSize, "states"},
+    NamedTable{ds::kStates, ds::kStateCount* ds::kStateSize, "states"},
     NamedTable{ds::kPoints, 26, "points per kind"},
     NamedTable{ds::kSpread, 16, "gun spread"},
     NamedTable{ds::kTileProperties, kTilePropertySize, "tile properties"},
@@ -114,10 +114,10 @@ void write_fade(ByteWriter& out) {
 // What each PC/XT scan code types: letters, digits, punctuation, Space, Enter, and
 // the few control keys a prompt must see (Esc, Backspace, Tab); 0 for the rest.
 void write_key_chars(ByteWriter& out) {
-    static constexpr std::string_view kRow1 = "1234567890-=";  // codes 2 … 13
-    static constexpr std::string_view kRow2 = "qwertyuiop[]";  // 16 … 27
-    static constexpr std::string_view kRow3 = "asdfghjkl;'`";  // 30 … 41
-    static constexpr std::string_view kRow4 = "\\zxcvbnm,./";  // 43 … 53
+    static constexpr std::string_view kRow1 = "1234567890-="; // codes 2 … 13
+    static constexpr std::string_view kRow2 = "qwertyuiop[]"; // 16 … 27
+    static constexpr std::string_view kRow3 = "asdfghjkl;'`"; // 30 … 41
+    static constexpr std::string_view kRow4 = "\\zxcvbnm,./"; // 43 … 53
     std::array<std::uint8_t, 128> chars{};
     auto put_row = [&chars](std::size_t first, std::string_view row) {
         for (std::size_t i = 0; i < row.size(); ++i) chars[first + i] = static_cast<std::uint8_t>(row[i]);

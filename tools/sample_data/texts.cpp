@@ -78,7 +78,9 @@ constexpr std::array kTexts{
     NamedText{2173, "? "},
     // Gamepad buttons (F4)
     NamedText{10874, "~OGamepad buttons~P\n"},
-    NamedText{10898, "\n Normal: the south button\n jumps, east or west fires.\n\n Swapped: east or west\n jumps, south fires.\n"},
+    NamedText{
+        10898,
+        "\n Normal: the south button\n jumps, east or west fires.\n\n Swapped: east or west\n jumps, south fires.\n"},
     NamedText{11055, "\n Type A to swap them: "},
     // Key names
     NamedText{11095, "Esc"},

@@ -15,8 +15,8 @@ inline std::string escaped(const std::string& text) {
 inline std::string escaped_utf8(const std::wstring& text) {
     std::string utf8;
     if (!text.empty()) {
-        const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                               nullptr, nullptr);
+        const int length =
+            WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
         utf8.assign(static_cast<std::size_t>(length), '\0');
         WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length, nullptr,
                             nullptr);

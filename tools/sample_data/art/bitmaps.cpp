@@ -190,14 +190,14 @@ Image death(int index) {
     const int frame = index % 5;
     Image image = cave_backdrop(index);
     switch (group) {
-    case 0: shot(image, frame); break;                 // an enemy's shot
-    case 1: dragged_down(image, frame, 2, 6); break;   // kind 4, from its mound
-    case 2: bitten(image, frame); break;               // kind 2, the crawler
-    case 3: dragged_down(image, frame, 7, 8); break;   // kind 5, from below the floor
-    case 4: spirited_away(image, frame); break;        // kind 7, the wisp
-    case 5: wrapped(image, frame); break;              // kind 6, the spider
-    case 6: burnt(image, frame, 12, 14); break;        // the bosses and their fire
-    default: burnt(image, frame, 4, 12); break;        // spikes and lava
+    case 0: shot(image, frame); break;               // an enemy's shot
+    case 1: dragged_down(image, frame, 2, 6); break; // kind 4, from its mound
+    case 2: bitten(image, frame); break;             // kind 2, the crawler
+    case 3: dragged_down(image, frame, 7, 8); break; // kind 5, from below the floor
+    case 4: spirited_away(image, frame); break;      // kind 7, the wisp
+    case 5: wrapped(image, frame); break;            // kind 6, the spider
+    case 6: burnt(image, frame, 12, 14); break;      // the bosses and their fire
+    default: burnt(image, frame, 4, 12); break;      // spikes and lava
     }
     return image;
 }

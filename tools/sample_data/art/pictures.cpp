@@ -88,8 +88,8 @@ Image title2() {
     shadowed_text(image, 8, "The drake has taken Mira", 12, 1);
     shadowed_text(image, 20, "into the deep caves.", 12, 1);
     shadowed_text(image, 32, "Velt goes after her.", 14, 1);
-    const int monsters[] = {spr::kCrawlerA, spr::kGunnerA, spr::kFlipperFloor, spr::kGhoulA, spr::kHopperSit,
-                            spr::kWispA};
+    const int monsters[] = {spr::kCrawlerA, spr::kGunnerA,   spr::kFlipperFloor,
+                            spr::kGhoulA,   spr::kHopperSit, spr::kWispA};
     int x = 40;
     for (const int monster : monsters) {
         const SpriteSpec& spec = sprite_specs()[static_cast<std::size_t>(monster)];

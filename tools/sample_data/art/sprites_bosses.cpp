@@ -193,8 +193,10 @@ Image other_sprite(int index) {
     if (index == spr::kThreadKnot) return thread_knot();
     if (index == spr::kThread) return thread();
     if (index == spr::kGlint || index == spr::kGlint + 1) return glint(index - spr::kGlint);
-    if (index >= spr::kDigits && index < spr::kDigits + 10) return small_symbol(std::string(1, static_cast<char>('0' + index - spr::kDigits)), 14);
-    if (index >= spr::kRunes && index < spr::kRunes + 26) return small_symbol(std::string(1, static_cast<char>('A' + index - spr::kRunes)), 11);
+    if (index >= spr::kDigits && index < spr::kDigits + 10)
+        return small_symbol(std::string(1, static_cast<char>('0' + index - spr::kDigits)), 14);
+    if (index >= spr::kRunes && index < spr::kRunes + 26)
+        return small_symbol(std::string(1, static_cast<char>('A' + index - spr::kRunes)), 11);
     if (index >= spr::kRunes + 26 && index < kSpriteTotal) {
         static constexpr char kSigns[] = "*+=%&@$#";
         return small_symbol(std::string(1, kSigns[index - spr::kRunes - 26]), 13);

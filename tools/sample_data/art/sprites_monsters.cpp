@@ -46,30 +46,12 @@ Image crawler_bite() {
 
 Image gunner(int frame, bool firing) {
     Image image = image_from_grid({
-        "........................",
-        "..........kkkk..........",
-        ".........kggggk.........",
-        "........kggggggk........",
-        ".......kggkGkggk........",
-        ".......kgYkGYkgk........",
-        ".......kgGGGGGgk........",
-        "........kgkkkgk.........",
-        ".......kggggggggk.......",
-        "......kgggggggggk.......",
-        "......kgkgggggkgk.......",
-        "......kgkgggggkgk.......",
-        "......kykgggggkyk.......",
-        "......kykyyyyyky........",
-        ".......kkgggggk.........",
-        "........kgggggk.........",
-        "........kggkggk.........",
-        "........kggkggk.........",
-        "........kggkggk.........",
-        "........kggkggk.........",
-        "........kggkggk.........",
-        ".......kKKkkKKk.........",
-        ".......kKKKkKKKk........",
-        "........kkk.kkk.........",
+        "........................", "..........kkkk..........", ".........kggggk.........", "........kggggggk........",
+        ".......kggkGkggk........", ".......kgYkGYkgk........", ".......kgGGGGGgk........", "........kgkkkgk.........",
+        ".......kggggggggk.......", "......kgggggggggk.......", "......kgkgggggkgk.......", "......kgkgggggkgk.......",
+        "......kykgggggkyk.......", "......kykyyyyyky........", ".......kkgggggk.........", "........kgggggk.........",
+        "........kggkggk.........", "........kggkggk.........", "........kggkggk.........", "........kggkggk.........",
+        "........kggkggk.........", ".......kKKkkKKk.........", ".......kKKKkKKKk........", "........kkk.kkk.........",
     });
     // A crossbow held in front.
     const int y = firing ? 10 : 11;
@@ -185,30 +167,12 @@ Image ghoul(int frame, bool rising) {
 
 Image hopper(bool jumping) {
     Image image = image_from_grid({
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "....kkk.....kkk.........",
-        "...kYkYk...kYkYk........",
-        "...kykyk...kykyk........",
-        "..kyyyyykkkyyyyyk.......",
-        ".kyyyyyyyyyyyyyyyk......",
-        ".kRRRRRRyyyyyyyyyyk.....",
-        "..kRRRRyyyyyyyyyyyyk....",
-        "...kkyyyyyyyyyyyyyyk....",
-        "....kyyyyyyyyyyyyyyk....",
-        "....kyYYYYYyyyyyyyyk....",
-        "...kyyYYYYYYyyyyyyk.....",
-        "..kyykYYYYYkyyyyyk......",
-        ".kyyk.kkkkk.kyyyyyk.....",
-        "kyyyk........kyyyyyk....",
-        "kkkk.........kkkkkkk....",
-        "........................",
+        "........................", "........................", "........................", "........................",
+        "........................", "........................", "........................", "........................",
+        "....kkk.....kkk.........", "...kYkYk...kYkYk........", "...kykyk...kykyk........", "..kyyyyykkkyyyyyk.......",
+        ".kyyyyyyyyyyyyyyyk......", ".kRRRRRRyyyyyyyyyyk.....", "..kRRRRyyyyyyyyyyyyk....", "...kkyyyyyyyyyyyyyyk....",
+        "....kyyyyyyyyyyyyyyk....", "....kyYYYYYyyyyyyyyk....", "...kyyYYYYYYyyyyyyk.....", "..kyykYYYYYkyyyyyk......",
+        ".kyyk.kkkkk.kyyyyyk.....", "kyyyk........kyyyyyk....", "kkkk.........kkkkkkk....", "........................",
     });
     if (!jumping) return image;
     Image up(24, 24, kClear);

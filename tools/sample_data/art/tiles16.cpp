@@ -6,8 +6,8 @@ namespace keld::sample::art {
 
 namespace {
 
-constexpr std::uint8_t K = 0, Blue = 1, Green = 2, Red = 4, Brown = 6, Grey = 7, Dark = 8, Lime = 10,
-                       Pink = 12, Yellow = 14, White = 15, Cyan = 11, Teal = 3;
+constexpr std::uint8_t K = 0, Blue = 1, Green = 2, Red = 4, Brown = 6, Grey = 7, Dark = 8, Lime = 10, Pink = 12,
+                       Yellow = 14, White = 15, Cyan = 11, Teal = 3;
 
 Image cave_back(int seed) {
     Image tile(16, 16, K);
