@@ -23,6 +23,11 @@ bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit
 step "formatting"
 bash scripts/check-format.sh
 
+# A compiler cache makes a second run on the same machine quick; a first run only fills it.
+if command -v ccache > /dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+
 step "build and test (default)"
 cmake --preset default > /dev/null
 cmake --build --preset default -j "$jobs"
