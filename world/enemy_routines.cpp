@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "world/player.h"
+#include "world/routine_numbers.h"
 #include "world/world.h"
 
 namespace keld {
@@ -12,55 +13,7 @@ namespace {
 
 using gw2::TileSide;
 
-// Routine numbers of the monsters' states.
-enum Think : std::uint16_t {
-    kFacePlayer = 13332,
-    kPopupTimer = 14347,
-    kRestTimer = 14373,
-    kDebrisFly = 14706,
-    kFlyBySpeed = 14749,
-    kDropOnPlayer = 18481,
-    kKeepDistance = 18907,
-    kFireBolt = 19058,
-    kFlipAbout = 19327,
-    kAmbush = 19574,
-    kWake = 19672,
-    kChasePlayer = 19734,
-    kHopAtPlayer = 19944,
-    kFall = 20275,
-    kDrift = 20506,
-    kHangAndWatch = 20750,
-    kCountToCast = 21153,
-    kFireOrb = 21179,
-    kMoveDiagonal = 21261,
-    kAgeOrb = 21292,
-    kBoss = 21471,
-    kVolley = 21766,
-    kMinionChase = 21977,
-    kMoveBySpeed = 22142,
-    kEndLevel = 22271,
-};
-
-enum React : std::uint16_t {
-    kLeaveCheck = 12636,
-    kFlashAndLeave = 12658,
-    kClipAndLeave = 12727,
-    kClipAndLeave2 = 20664,
-    kClipFlashLeave = 12752,
-    kWalkToLedge = 12824,
-    kWalkUnderCeiling = 13053,
-    kDebrisBounce = 14763,
-    kProjectile = 14862,
-    kLandFromDrop = 18730,
-    kBoltHitsWall = 19133,
-    kFlipLanding = 19385,
-    kWalkAndLeap = 20050,
-    kHop = 20279,
-    kSpiderDown = 20858,
-    kSpiderUp = 21009,
-    kRicochet = 21314,
-    kCageFalls = 22233,
-};
+using namespace routines;
 
 // States the routines name.
 enum State : std::uint16_t {

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
+#include "world/routine_numbers.h"
+
 namespace keld {
 
 namespace {
 
-// Routine numbers of the hero's states.
-enum Routine : std::uint16_t {
-    kGroundControl = 15256,
-    kGoThroughDoor = 15446,
-    kOpenBlock = 15714,
-    kAimControl = 15990,
-    kReloadOne = 16180,
-    kShoot = 16615,
-    kChoosePosture = 17274,
-    kAirControl = 17278,
-    kClipBoth = 12752,
-    kOnGround = 17983,
-    kStandingOnGround = 18055,
-    kInAir = 18096,
-};
+using namespace routines;
 
 // Sound numbers.
 enum Sound : std::uint32_t {

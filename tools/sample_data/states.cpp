@@ -6,65 +6,16 @@
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_segment.h"
 #include "tools/sample_data/image_layout.h"
+#include "world/routine_numbers.h"
 
 namespace keld::sample {
 
 namespace {
 
-// Routine numbers the program knows: the hero's, then the monsters'.
-enum Routine : std::uint16_t {
-    kGroundControl = 15256,
-    kGoThroughDoor = 15446,
-    kOpenBlock = 15714,
-    kAimControl = 15990,
-    kReloadOne = 16180,
-    kShoot = 16615,
-    kAirControl = 17278,
-    kHeroOnGround = 17983,
-    kHeroStanding = 18055,
-    kHeroInAir = 18096,
-    kFacePlayer = 13332,
-    kPopupTimer = 14347,
-    kRestTimer = 14373,
-    kDebrisFly = 14706,
-    kDropOnPlayer = 18481,
-    kKeepDistance = 18907,
-    kFireBolt = 19058,
-    kFlipAbout = 19327,
-    kAmbush = 19574,
-    kWake = 19672,
-    kWakeOnTouch = 19691,
-    kChase = 19734,
-    kHopAtPlayer = 19944,
-    kGravity = 20275,
-    kDrift = 20506,
-    kHangAndWatch = 20750,
-    kCountToCast = 21153,
-    kFireOrb = 21179,
-    kMoveDiagonal = 21261,
-    kAgeOrb = 21292,
-    kBoss = 21471,
-    kVolley = 21766,
-    kMinionChase = 21977,
-    kMoveBySpeed = 22142,
-    kLevelDone = 22271,
-    kLeaveCheck = 12636,
-    kFlashAndLeave = 12658,
-    kClipFlashLeave = 12752,
-    kWalkToLedge = 12824,
-    kWalkUnderCeiling = 13053,
-    kDebrisBounce = 14763,
-    kProjectile = 14862,
-    kLandFromDrop = 18730,
-    kBoltHitsWall = 19133,
-    kFlipLanding = 19385,
-    kWalkAndLeap = 20050,
-    kHop = 20279,
-    kSpiderDown = 20858,
-    kSpiderUp = 21009,
-    kRicochet = 21314,
-    kCageFalls = 22233,
-};
+using namespace keld::routines;
+
+// A monster woken by the hero's touch; the World looks for it by this number.
+constexpr std::uint16_t kWakeOnTouch = 19691;
 
 struct Table {
     std::map<std::uint16_t, gw2::ActorState> rows;
@@ -98,32 +49,32 @@ struct Table {
 
 // Durations in ticks, steps in world units (16 a pixel) per state end.
 void hero(Table& t) {
-    t.pair(2236, spr::kHeroStand, 1, 20, 0, 0, kGroundControl, kHeroOnGround, 2236);
+    t.pair(2236, spr::kHeroStand, 1, 20, 0, 0, kGroundControl, kOnGround, 2236);
     // Walking: five pixels a stride of four ticks, a little slower than a leap carries him.
-    t.pair(2256, spr::kHeroWalkA, 1, 4, 80, 0, kGroundControl, kHeroOnGround, 2276);
-    t.pair(2276, spr::kHeroWalkB, 1, 4, 80, 0, kGroundControl, kHeroOnGround, 2256);
-    t.one(2416, spr::kHeroBack, 0, 8, 0, 0, kOpenBlock, kHeroStanding, 2456);
-    t.one(2436, spr::kHeroBack, 0, 8, 0, 0, kGoThroughDoor, kHeroStanding, 2476);
-    t.one(2456, spr::kHeroBack, 0, 16, 0, 0, 0, kHeroStanding, 2236);
-    t.one(2476, spr::kHeroBack, 0, 12, 0, 0, 0, kHeroStanding, 2236);
-    t.pair(2496, spr::kHeroJump, 1, 100, 0, 0, kAirControl, kHeroInAir, 2496);
-    t.pair(2516, spr::kHeroJump, 1, 100, 0, 0, kAirControl, kHeroInAir, 2516);
-    t.pair(2536, spr::kHeroFall, 1, 100, 0, 0, kAirControl, kHeroInAir, 2536);
-    t.pair(2556, spr::kHeroFall, 1, 100, 0, 0, kAirControl, kHeroInAir, 2556);
-    t.pair(2576, spr::kHeroShoot, 0, 1, 0, 0, kShoot, kHeroStanding, 2616);
-    t.pair(2596, spr::kHeroShoot, 0, 12, 0, 0, 0, kHeroStanding, 2236);
-    t.pair(2616, spr::kHeroShoot, 0, 12, 0, 0, 0, kHeroStanding, 2236);
-    t.pair(2636, spr::kHeroAimUp, 1, 20, 0, 0, kAimControl, kHeroStanding, 2636);
-    t.pair(2656, spr::kHeroShootUp, 0, 1, 0, 0, kShoot, kHeroStanding, 2696);
-    t.pair(2676, spr::kHeroShootUp, 0, 12, 0, 0, 0, kHeroStanding, 2636);
-    t.pair(2696, spr::kHeroShootUp, 0, 12, 0, 0, 0, kHeroStanding, 2636);
-    t.pair(2716, spr::kHeroCrouch, 1, 20, 0, 0, kAimControl, kHeroStanding, 2716);
-    t.pair(2736, spr::kHeroShootDown, 0, 1, 0, 0, kShoot, kHeroStanding, 2776);
-    t.pair(2756, spr::kHeroShootDown, 0, 12, 0, 0, 0, kHeroStanding, 2716);
-    t.pair(2776, spr::kHeroShootDown, 0, 12, 0, 0, 0, kHeroStanding, 2716);
+    t.pair(2256, spr::kHeroWalkA, 1, 4, 80, 0, kGroundControl, kOnGround, 2276);
+    t.pair(2276, spr::kHeroWalkB, 1, 4, 80, 0, kGroundControl, kOnGround, 2256);
+    t.one(2416, spr::kHeroBack, 0, 8, 0, 0, kOpenBlock, kStandingOnGround, 2456);
+    t.one(2436, spr::kHeroBack, 0, 8, 0, 0, kGoThroughDoor, kStandingOnGround, 2476);
+    t.one(2456, spr::kHeroBack, 0, 16, 0, 0, 0, kStandingOnGround, 2236);
+    t.one(2476, spr::kHeroBack, 0, 12, 0, 0, 0, kStandingOnGround, 2236);
+    t.pair(2496, spr::kHeroJump, 1, 100, 0, 0, kAirControl, kInAir, 2496);
+    t.pair(2516, spr::kHeroJump, 1, 100, 0, 0, kAirControl, kInAir, 2516);
+    t.pair(2536, spr::kHeroFall, 1, 100, 0, 0, kAirControl, kInAir, 2536);
+    t.pair(2556, spr::kHeroFall, 1, 100, 0, 0, kAirControl, kInAir, 2556);
+    t.pair(2576, spr::kHeroShoot, 0, 1, 0, 0, kShoot, kStandingOnGround, 2616);
+    t.pair(2596, spr::kHeroShoot, 0, 12, 0, 0, 0, kStandingOnGround, 2236);
+    t.pair(2616, spr::kHeroShoot, 0, 12, 0, 0, 0, kStandingOnGround, 2236);
+    t.pair(2636, spr::kHeroAimUp, 1, 20, 0, 0, kAimControl, kStandingOnGround, 2636);
+    t.pair(2656, spr::kHeroShootUp, 0, 1, 0, 0, kShoot, kStandingOnGround, 2696);
+    t.pair(2676, spr::kHeroShootUp, 0, 12, 0, 0, 0, kStandingOnGround, 2636);
+    t.pair(2696, spr::kHeroShootUp, 0, 12, 0, 0, 0, kStandingOnGround, 2636);
+    t.pair(2716, spr::kHeroCrouch, 1, 20, 0, 0, kAimControl, kStandingOnGround, 2716);
+    t.pair(2736, spr::kHeroShootDown, 0, 1, 0, 0, kShoot, kStandingOnGround, 2776);
+    t.pair(2756, spr::kHeroShootDown, 0, 12, 0, 0, 0, kStandingOnGround, 2716);
+    t.pair(2776, spr::kHeroShootDown, 0, 12, 0, 0, 0, kStandingOnGround, 2716);
     // Reloading: the controls stay live between shells.
-    t.pair(2796, spr::kHeroReload, 1, 12, 0, 0, kGroundControl, kHeroOnGround, 2816);
-    t.pair(2816, spr::kHeroReload, 0, 1, 0, 0, kReloadOne, kHeroOnGround, 2796);
+    t.pair(2796, spr::kHeroReload, 1, 12, 0, 0, kGroundControl, kOnGround, 2816);
+    t.pair(2816, spr::kHeroReload, 0, 1, 0, 0, kReloadOne, kOnGround, 2796);
     // Trails: muzzle flashes and the puff where a shot ends (also a bolt hitting a wall).
     t.pair(2856, spr::kMuzzleUp, 0, 4, 0, 0, 0, 0, 0);
     t.pair(2916, spr::kMuzzleLevel, 0, 4, 0, 0, 0, 0, 0);
@@ -187,15 +138,15 @@ void lurkers(Table& t) {
     t.pair(4076, spr::kMoundHidden, 0, 10, 0, 0, 0, kLeaveCheck, 4076, kWakeOnTouch);
     t.pair(4096, spr::kGhoulRise, 0, 20, 0, 0, 0, kLeaveCheck, 4116);
     t.pair(4116, spr::kGhoulRise, 0, 6, 0, 0, kWake, kLeaveCheck, 4136);
-    t.pair(4136, spr::kGhoulA, 1, 6, 0, 0, kChase, kClipFlashLeave, 4176);
+    t.pair(4136, spr::kGhoulA, 1, 6, 0, 0, kChasePlayer, kClipFlashLeave, 4176);
     t.pair(4156, spr::kGhoulRise, 0, 10, 0, 0, 0, kLeaveCheck, 4116);
-    t.pair(4176, spr::kGhoulB, 1, 6, 0, 0, kChase, kClipFlashLeave, 4136);
+    t.pair(4176, spr::kGhoulB, 1, 6, 0, 0, kChasePlayer, kClipFlashLeave, 4136);
     t.pair(4196, spr::kMoundHidden, 0, 10, 0, 0, kAmbush, kLeaveCheck, 4196, kWakeOnTouch);
     // Hopper: sits, shuffles, and leaps at the hero.
     t.pair(4256, spr::kHopperSit, 0, 16, 0, 0, kHopAtPlayer, kClipFlashLeave, 4276);
     t.pair(4276, spr::kHopperSit, 0, 4, 48, 0, 0, kWalkAndLeap, 4296);
     t.pair(4296, spr::kHopperLand, 0, 4, 48, 0, 0, kWalkAndLeap, 4256);
-    t.pair(4336, spr::kHopperJump, 1, 2, 48, 0, kGravity, kHop, 4336);
+    t.pair(4336, spr::kHopperJump, 1, 2, 48, 0, kFall, kHop, 4336);
     // Wisp: drifts slowly after the hero; shots cannot hurt it, so it only ever hurries
     // him along.
     t.pair(4376, spr::kWispA, 1, 8, 0, 0, kDrift, kClipFlashLeave, 4396);
@@ -224,7 +175,7 @@ void bosses(Table& t) {
     t.one(4716, spr::kCage, 0, 30, 0, 0, 0, 0, 4696);
     t.one(4736, spr::kCage + 1, 0, 1, 0, 64, 0, kCageFalls, 4736);
     t.one(4756, spr::kCage + 2, 0, 70, 0, 0, 0, 0, 4776);
-    t.one(4776, spr::kCage + 3, 0, 30, 0, 0, kLevelDone, 0, 4776);
+    t.one(4776, spr::kCage + 3, 0, 30, 0, 0, kEndLevel, 0, 4776);
     // The warden paces its hall and casts bouncing orbs.
     t.pair(4796, spr::kWardenWalk, 0, 6, 48, 0, kCountToCast, kWalkToLedge, 4816);
     t.pair(4816, spr::kWardenWalk2, 0, 6, 48, 0, kCountToCast, kWalkToLedge, 4796);
