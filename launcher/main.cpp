@@ -2,6 +2,7 @@
 // the settings map, which need no window and are tested on their own.
 #include <windows.h>
 
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -253,10 +254,25 @@ HWND create_window(HINSTANCE instance, int dpi) {
     return window;
 }
 
+// ShellExecuteW may use COM, which each thread that calls it has to start first.
+class ComApartment {
+public:
+    ComApartment() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComApartment() {
+        if (started_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool started_;
+};
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     SetProcessDPIAware();
+    const ComApartment com;
 
     const auto own_path = read_whole_path(
         [](wchar_t* buffer, std::uint32_t capacity) { return GetModuleFileNameW(nullptr, buffer, capacity); });
