@@ -92,6 +92,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
 } // namespace
 
 void show_error(Platform& platform, const std::string& text) {
+    // A full-screen window that no longer draws could cover the box, with no way to reach it.
+    platform.hide_window();
     // Where no box can be shown (no display), the message still reaches a terminal.
     if (!platform.show_error_box(kTitle, text)) std::fprintf(stderr, "%s\n", text.c_str());
 }

@@ -219,6 +219,12 @@ public:
 
     void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
 
+    void hide_window() override {
+        if (!window_) return;
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_HideWindow(window_.get());
+    }
+
     bool show_error_box(const std::string& title, const std::string& text) override {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
     }

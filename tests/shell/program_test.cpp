@@ -277,5 +277,43 @@ TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {
     EXPECT_EQ(run.host.calls.back(), "shut_down");
 }
 
+TEST(Program, TheWindowIsHiddenBeforeEachFatalBoxSoThatTheBoxCannotHideBehindIt) {
+    struct Case {
+        const char* name;
+        bool texture_fails;
+        bool game_fails;
+        bool main_thread_throws;
+    };
+    const Case cases[] = {
+        {"no texture", true, false, false},
+        {"the game fails", false, true, false},
+        {"the main thread throws", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun run;
+        run.host.preference = "/prefs/";
+        run.host.quit_when_script_ends = false;
+        run.steps.load_settings = [](const std::filesystem::path&, Settings& settings) { settings.fullscreen = true; };
+        run.host.texture_fails = c.texture_fails;
+        if (c.game_fails) {
+            run.steps.run_game = [](Machine& machine, const gw2::GameData&, const std::string&) {
+                machine.hand_over_frame();
+                throw std::runtime_error("Sprite 12 is missing");
+            };
+        }
+        if (c.main_thread_throws) run.host.on_present = [] { throw std::runtime_error("out of memory"); };
+
+        EXPECT_EQ(run(), 1);
+
+        ASSERT_EQ(run.host.error_boxes.size(), 1u);
+        const std::vector<std::string> end = run.calls_from("fullscreen on");
+        ASSERT_FALSE(end.empty()); // the window was full screen
+        const auto box = std::find(end.begin(), end.end(), "error_box");
+        ASSERT_NE(box, end.end());
+        EXPECT_EQ(*(box - 1), "hide_window");
+    }
+}
+
 } // namespace
 } // namespace keld
