@@ -17,6 +17,16 @@ std::string missing_game_message(const std::string& check_message, const std::fi
            gw2::path_to_utf8(game) + "\nthen start KELD Launcher.";
 }
 
+// A copy cut short (a full disk, a kill) must leave no file: a short one would stand in
+// for the player's own for good, as nothing is copied over an existing file. Failures are
+// not reported; the game then starts with the default keys.
+void copy_whole_or_not_at_all(const std::filesystem::path& source, const std::filesystem::path& target) {
+    try {
+        gw2::write_file_replacing(gw2::path_to_utf8(target), gw2::read_whole_file(gw2::path_to_utf8(source)));
+    } catch (const std::exception&) {
+    }
+}
+
 // The game keeps its key assignment and high score in the preference folder; the
 // player's own file from the Game folder seeds it once and is never copied over it.
 std::string place_control_panel(const DataFolders& folders) {
@@ -28,7 +38,7 @@ std::string place_control_panel(const DataFolders& folders) {
     // save of the control panel fail.
     if (!std::filesystem::exists(std::filesystem::symlink_status(target, ignored)) &&
         std::filesystem::is_regular_file(source, ignored)) {
-        std::filesystem::copy(source, target, ignored); // refuses to overwrite
+        copy_whole_or_not_at_all(source, target);
     }
     return gw2::path_to_utf8(target);
 }

@@ -32,15 +32,17 @@ install_keld() {
   cp "$keld" "$1/keld"
 }
 
-# run_keld BASE [tenths] [command prefix...]: starts BASE/keld without a display (its
-# messages then go to standard error), lets it run for `tenths` tenths of a second
-# (default 15), then closes it as a window manager would (SIGTERM arrives as the quit
-# event). Sets code to the exit code and keld_log to what it printed.
+# run_keld BASE [tenths] [arguments...]: starts BASE/keld with the arguments and without
+# a display (its messages then go to standard error), lets it run for `tenths` tenths of a
+# second (default 15) unless it ends before, then closes it as a window manager would
+# (SIGTERM arrives as the quit event). The array keld_prefix, when set, is a command that
+# runs it (another user, say). Sets code to the exit code and keld_log to what it printed.
 run_keld() {
   local base=$1 tenths=${2:-15}
   shift $(($# < 2 ? $# : 2))
   keld_log="$work/keld.log"
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$@" "$base/keld" > "$keld_log" 2>&1 &
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${keld_prefix[@]+"${keld_prefix[@]}"} "$base/keld" "$@" \
+    > "$keld_log" 2>&1 &
   keld_pid=$!
   local waited=0
   while kill -0 "$keld_pid" 2> /dev/null && [ "$waited" -lt "$tenths" ]; do
@@ -52,3 +54,31 @@ run_keld() {
   code=$?
   keld_pid=""
 }
+
+# Runs the rest of the calling script in a mount namespace of its own, where it may mount
+# small file systems that vanish with it; skips where that is not allowed (not root).
+private_mounts() {
+  [ -n "${KELD_PRIVATE_MOUNTS:-}" ] && return
+  [ "$(id -u)" = 0 ] || skip "mounting a test file system needs root"
+  command -v unshare > /dev/null || skip "unshare is not installed"
+  unshare -m --propagation private true 2> /dev/null || skip "no mount namespace may be made here"
+  KELD_PRIVATE_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"
+}
+
+# mount_tmpfs DIR SIZE: a small tmpfs at DIR (made), unmounted at exit.
+mount_tmpfs() {
+  mkdir -p "$1"
+  mount -t tmpfs -o "size=$2" tmpfs "$1" || skip "cannot mount a tmpfs"
+  extra_cleanup="umount -l \"$1\" 2> /dev/null; ${extra_cleanup:-}"
+}
+
+# fill_disk DIR [BYTES]: fills the file system of DIR up to the last block, then gives
+# BYTES (default 0) back.
+fill_disk() {
+  dd if=/dev/zero of="$1/.filler" bs=4096 status=none 2> /dev/null
+  [ "${2:-0}" -gt 0 ] && truncate -s "-$2" "$1/.filler"
+  true
+}
+
+# A digest of every file under a folder, to show that nothing in it changed.
+digest_of() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha1sum) | sha1sum; }
