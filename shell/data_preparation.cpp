@@ -43,33 +43,54 @@ std::string place_control_panel(const DataFolders& folders) {
     return gw2::path_to_utf8(target);
 }
 
+// Extracts the Assets folder from the Game folder; false after showing why it could not.
+bool extract(const DataFolders& folders, const ShowError& show_error) {
+    const std::string game = gw2::path_to_utf8(folders.game);
+    if (const gw2::CheckResult check = gw2::check_game_files(game); !check.ok) {
+        show_error(missing_game_message(check.message, folders.game));
+        return false;
+    }
+    try {
+        gw2::extract_assets(game, gw2::path_to_utf8(folders.assets), gw2::ProgressFn{});
+    } catch (const std::exception& error) {
+        show_error(std::string("Could not extract the assets: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+// Loads the data set; false after showing the loader's message.
+bool load(const std::filesystem::path& folder, gw2::GameData& data, const ShowError& show_error) {
+    try {
+        data = gw2::load_game_data(gw2::path_to_utf8(folder));
+        return true;
+    } catch (const std::exception& error) {
+        show_error(error.what());
+        return false;
+    }
+}
+
 } // namespace
 
 bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::string& control_panel_path,
                   const ShowError& show_error) {
-    std::filesystem::path assets = folders.assets;
     if (!folders.data_folder_override.empty()) {
         // The named folder is played as it is, without checks or extraction.
-        assets = gw2::utf8_to_path(folders.data_folder_override);
-    } else if (!gw2::check_assets(gw2::path_to_utf8(assets)).ok) {
-        const std::string game = gw2::path_to_utf8(folders.game);
-        if (const gw2::CheckResult check = gw2::check_game_files(game); !check.ok) {
-            show_error(missing_game_message(check.message, folders.game));
-            return false;
+        if (!load(gw2::utf8_to_path(folders.data_folder_override), data, show_error)) return false;
+    } else if (!gw2::check_assets(gw2::path_to_utf8(folders.assets)).ok) {
+        if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
+    } else {
+        std::string load_failure;
+        if (!load(folders.assets, data, [&](const std::string& text) { load_failure = text; })) {
+            // The manifest agrees with files that do not load (edited by hand, or written
+            // by another program): a fresh extraction mends it, as it mends a folder that
+            // fails its check, when the Game folder allows one.
+            if (!gw2::check_game_files(gw2::path_to_utf8(folders.game)).ok) {
+                show_error(load_failure);
+                return false;
+            }
+            if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
         }
-        try {
-            gw2::extract_assets(game, gw2::path_to_utf8(assets), gw2::ProgressFn{});
-        } catch (const std::exception& error) {
-            show_error(std::string("Could not extract the assets: ") + error.what());
-            return false;
-        }
-    }
-
-    try {
-        data = gw2::load_game_data(gw2::path_to_utf8(assets));
-    } catch (const std::exception& error) {
-        show_error(error.what());
-        return false;
     }
     control_panel_path = place_control_panel(folders);
     return true;
