@@ -5,11 +5,14 @@
 # edited). For each the programs give their message, the game program ends with it
 # before any level is played, and nothing crashes. Prints the table of cases and
 # messages.
-# Usage: damaged_files_test.sh <keld-tool> <keld>
+# The game program is started on every case with "all", on one case of each kind with
+# "quick" (the default): keld-tool runs the same checks on every case either way.
+# Usage: damaged_files_test.sh <keld-tool> <keld> [quick|all]
 set -uo pipefail
 
-keld_tool=${1:?usage: damaged_files_test.sh <keld-tool> <keld>}
-keld=${2:?usage: damaged_files_test.sh <keld-tool> <keld>}
+keld_tool=${1:?usage: damaged_files_test.sh <keld-tool> <keld> [quick|all]}
+keld=${2:?usage: damaged_files_test.sh <keld-tool> <keld> [quick|all]}
+mode=${3:-quick}
 source "$(dirname "$0")/fault_lib.sh"
 make_work damaged-files
 
@@ -104,6 +107,9 @@ missing_game_message() {
   done
 } > "$work/keys.txt"
 
+# Whether the game program is started on this case.
+with_keld() { [ "$mode" = all ] || [[ " $1 " == *" $2 "* ]]; }
+
 echo "| Game folder | check-game and keld's first start |"
 echo "|---|---|"
 base="$work/game-case"
@@ -118,14 +124,16 @@ for entry in "${game_cases[@]}"; do
   check=$("$keld_tool" check-game "$base/Game")
   printf '| %s | %s |\n' "$name" "$check"
   [ "$check" = "$expected" ] || fail "$name: check-game said '$check', not '$expected'"
-  if [ "$check" = "$usable" ]; then
+  if ! with_keld "exe-other-release level-body-flipped swap-sprites" "$name" && [ "$check" != "$usable" ]; then
+    continue
+  elif [ "$check" = "$usable" ]; then
     # Played to the end of the input without a crash, by keld-tool and by the game program.
     "$keld_tool" play "$base/Game" --ticks 4000 --input "$work/keys.txt" > "$work/play.txt" ||
       fail "$name: play failed"
-    run_keld "$base" 10
+    run_keld "$base" 100
     [ "$code" = 0 ] || fail "$name: keld ended with $code: $(cat "$keld_log")"
   else
-    run_keld "$base" 50
+    run_keld "$base" 100
     [ "$code" = 1 ] || fail "$name: keld ended with $code"
     [ "$(cat "$keld_log")" = "$(missing_game_message "$check" "$base/Game")" ] ||
       fail "$name: keld said: $(cat "$keld_log")"
@@ -188,9 +196,13 @@ for entry in "${assets_cases[@]}"; do
   check=$("$keld_tool" check-assets "$base/Assets")
   [ "$check" = "$expected" ] || fail "$name: check-assets said '$check', not '$expected'"
 
+  if ! with_keld "asset-changed manifest-line-removed manifest-matches-damage" "$name"; then
+    printf '| %s | %s | %s | %s |\n' "$name" "$check" "(as asset-changed)" "(as asset-changed)"
+    continue
+  fi
   # Without a Game folder to extract from, the game program says where the game's files
   # belong; a folder that passes its check but does not load gives the loader's message.
-  run_keld "$base" 50
+  run_keld "$base" 100
   [ "$code" = 1 ] || fail "$name: keld without a Game folder ended with $code"
   if [ "$name" = manifest-matches-damage ]; then
     expected_message="Cannot load LEVEL04.GW2 from '$base/Assets': unexpected end of data"
@@ -201,14 +213,11 @@ for entry in "${assets_cases[@]}"; do
   without_game="exit 1: $(one_line "$keld_log")"
   [ "$name" = manifest-matches-damage ] || without_game="exit 1: the missing-game message, 'The Game folder does not exist yet.'"
 
-  # With the Game folder it extracts again and plays; one case of each kind is enough.
-  with_game="(as asset-changed)"
-  if [[ " asset-changed manifest-line-removed manifest-matches-damage " == *" $name "* ]]; then
-    cp -r "$sample" "$base/Game"
-    run_keld "$base" 20
-    [ "$code" = 0 ] || fail "$name: keld with a Game folder ended with $code: $(cat "$keld_log")"
-    [ "$("$keld_tool" check-assets "$base/Assets")" = "Assets ready." ] || fail "$name: not extracted again"
-    with_game="exit 0, extracted again and played"
-  fi
+  # With the Game folder it extracts again and plays.
+  cp -r "$sample" "$base/Game"
+  run_keld "$base" 100
+  [ "$code" = 0 ] || fail "$name: keld with a Game folder ended with $code: $(cat "$keld_log")"
+  [ "$("$keld_tool" check-assets "$base/Assets")" = "Assets ready." ] || fail "$name: not extracted again"
+  with_game="exit 0, extracted again and played"
   printf '| %s | %s | %s | %s |\n' "$name" "$check" "$without_game" "$with_game"
 done

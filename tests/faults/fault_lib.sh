@@ -33,12 +33,14 @@ install_keld() {
 }
 
 # run_keld BASE [tenths] [arguments...]: starts BASE/keld with the arguments and without
-# a display (its messages then go to standard error), lets it run for `tenths` tenths of a
-# second (default 15) unless it ends before, then closes it as a window manager would
-# (SIGTERM arrives as the quit event). The array keld_prefix, when set, is a command that
-# runs it (another user, say). Sets code to the exit code and keld_log to what it printed.
+# a display (its messages then go to standard error). When it does not end by itself, it
+# is closed as a window manager would close it (SIGTERM, which SDL turns into the quit
+# event) once it plays: the renderer's and the game's threads run, so start-up is over.
+# `tenths` (default 100) bounds the wait for that, in tenths of a second. The array keld_prefix, when set, is a
+# command that runs it (as another user, say). Sets code to the exit code and keld_log to
+# what it printed.
 run_keld() {
-  local base=$1 tenths=${2:-15}
+  local base=$1 tenths=${2:-100}
   shift $(($# < 2 ? $# : 2))
   keld_log="$work/keld.log"
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${keld_prefix[@]+"${keld_prefix[@]}"} "$base/keld" "$@" \
@@ -46,9 +48,11 @@ run_keld() {
   keld_pid=$!
   local waited=0
   while kill -0 "$keld_pid" 2> /dev/null && [ "$waited" -lt "$tenths" ]; do
+    [ "$(ls "/proc/$keld_pid/task" 2> /dev/null | wc -l)" -ge 3 ] && break
     sleep 0.1
     waited=$((waited + 1))
   done
+  sleep 0.2 # a few passes of the main loop
   kill -TERM "$keld_pid" 2> /dev/null
   wait "$keld_pid"
   code=$?

@@ -70,12 +70,12 @@ umount "$disk"
 # plays.
 mount_tmpfs "$base/Assets" 1m
 fill_disk "$base/Assets"
-run_keld "$base" 30
+run_keld "$base" 100
 [ "$code" = 1 ] || fail "keld with its Assets on a full disk ended with $code"
 expect_message "keld's first start, Assets disk full" \
   "Could not extract the assets: cannot write $base/Assets/VELTDATA.BIN" "$(cat "$keld_log")"
 rm "$base/Assets/.filler"
-run_keld "$base" 30
+run_keld "$base" 100
 [ "$code" = 0 ] || fail "keld did not start once there was space: $(cat "$keld_log")"
 expect_message "check-assets after the next start with space" "Assets ready." \
   "$("$keld_tool" check-assets "$base/Assets")"
@@ -86,7 +86,7 @@ mount_tmpfs "$XDG_DATA_HOME" 1m
 mkdir -p "$preference"
 printf 'fullscreen=0\nsquare_pixels=0\nsoft_sound=1\n' > "$preference/keld.ini"
 fill_disk "$XDG_DATA_HOME"
-run_keld "$base" 15 --square-pixels
+run_keld "$base" 100 --square-pixels
 [ "$code" = 0 ] || fail "keld with a full preference folder ended with $code: $(cat "$keld_log")"
 [ -s "$keld_log" ] && fail "keld reported something about a full preference folder: $(cat "$keld_log")"
 printf '| %s | %s |\n' "keld.ini saved on a full disk" "(none; exit code 0, the old file kept)"
@@ -101,7 +101,7 @@ if [ -e "$preference/CTLPANEL.GW2" ]; then
 fi
 
 rm -f "$XDG_DATA_HOME/.filler"
-run_keld "$base" 15 --square-pixels
+run_keld "$base" 100 --square-pixels
 [ "$code" = 0 ] || fail "keld ended with $code once the preference folder had space"
 [ "$(cat "$preference/keld.ini")" = $'fullscreen=0\nsquare_pixels=1\nsoft_sound=1' ] ||
   fail "keld.ini not saved once there was space: $(cat "$preference/keld.ini")"

@@ -25,7 +25,7 @@ panel_before=$(hex_of "$preference/CTLPANEL.GW2")
 
 # The game program starts on what the kills left (extracting its Assets first), and saves
 # keld.ini again when its window is closed.
-run_keld "$work/base" 20
+run_keld "$work/base" 100
 [ "$code" = 0 ] || fail "keld ended with code $code after the kills: $(cat "$keld_log")"
 [ "$(cat "$preference/keld.ini")" = "$settings_before" ] || fail "keld did not keep the settings it read"
 

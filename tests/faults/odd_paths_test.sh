@@ -26,7 +26,7 @@ expect() { [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"; }
 expect "check-game" "Grimwold (Vantorel, version 1.12) found." "$("$keld_tool" check-game "$odd/Game")"
 
 # The game program's first start extracts and plays; closing it saves keld.ini.
-run_keld "$odd" 30 --square-pixels
+run_keld "$odd" 100 --square-pixels
 expect "keld's exit code" 0 "$code"
 expect "what keld printed" "" "$(cat "$keld_log")"
 expect "check-assets after keld's start" "Assets ready." "$("$keld_tool" check-assets "$odd/Assets")"

@@ -56,14 +56,14 @@ missing_game_message() {
 }
 # keld_fails CASE MESSAGE: keld ends with code 1 and exactly that message.
 keld_fails() {
-  run_keld "$base" 50
+  run_keld "$base" 100
   expect "$1: exit code" 1 "$code"
   expect "$1: message" "$2" "$(cat "$keld_log")"
   row "$1" "exit 1: $(tr '\n' ' ' < "$keld_log")"
 }
 # keld_plays_silently CASE: keld plays, ends with code 0 and prints nothing.
 keld_plays_silently() {
-  run_keld "$base" 20 --square-pixels
+  run_keld "$base" 100 --square-pixels
   expect "$1: exit code" 0 "$code"
   expect "$1: what keld printed" "" "$(cat "$keld_log")"
 }
