@@ -23,6 +23,7 @@ make_work() {
 cleanup_work() {
   [ -n "${keld_pid:-}" ] && kill -KILL "$keld_pid" 2> /dev/null
   [ -n "${extra_cleanup:-}" ] && eval "$extra_cleanup"
+  chmod -R u+rwx "$work" 2> /dev/null
   rm -rf "$work"
 }
 
