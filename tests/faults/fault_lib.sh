@@ -47,9 +47,10 @@ run_keld() {
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${keld_prefix[@]+"${keld_prefix[@]}"} "$base/keld" "$@" \
     > "$keld_log" 2>&1 &
   keld_pid=$!
-  local waited=0
+  local waited=0 threads
   while kill -0 "$keld_pid" 2> /dev/null && [ "$waited" -lt "$tenths" ]; do
-    [ "$(ls "/proc/$keld_pid/task" 2> /dev/null | wc -l)" -ge 3 ] && break
+    threads=("/proc/$keld_pid/task/"*)
+    [ "${#threads[@]}" -ge 3 ] && break
     sleep 0.1
     waited=$((waited + 1))
   done
