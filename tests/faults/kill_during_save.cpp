@@ -3,7 +3,8 @@
 // contents, and after every kill looks at the file: it must be one of the two contents,
 // whole, never torn and never empty.
 //
-// Usage: kill_during_save settings FOLDER KILLS
+// Usage: kill_during_save settings FOLDER KILLS          (the game program's save)
+//        kill_during_save launcher-settings FOLDER KILLS (the launcher's save)
 //        kill_during_save control-panel FOLDER KILLS DATA_FOLDER
 // Prints the counts; exits 1 when a file was torn, missing or empty.
 #include <csignal>
@@ -21,6 +22,7 @@
 #include "formats/file_io.h"
 #include "formats/game_data.h"
 #include "game/game.h"
+#include "launcher/settings_file.h"
 #include "machine/machine.h"
 #include "shell/settings.h"
 
@@ -82,7 +84,7 @@ bool kill_once(const SaveFn& save, std::mt19937& random, int first) {
 }
 
 int run(const std::filesystem::path& folder, const std::string& name, const std::string expected[2], const SaveFn& save,
-        int kills) {
+        int kills, const char* saver) {
     std::filesystem::create_directories(folder);
     std::set<std::filesystem::path> there_before;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) there_before.insert(entry.path());
@@ -116,8 +118,8 @@ int run(const std::filesystem::path& folder, const std::string& name, const std:
         }
         if (leftover) ++counts.leftovers;
     }
-    std::printf("%s: %d kills, torn files: %d, kills that left a temporary file beside it: %d%s\n", name.c_str(),
-                counts.kills, counts.torn, counts.leftovers, leftover ? ", the last one among them" : "");
+    std::printf("%s by %s: %d kills, torn files: %d, kills that left a temporary file beside it: %d%s\n", name.c_str(),
+                saver, counts.kills, counts.torn, counts.leftovers, leftover ? ", the last one among them" : "");
     return counts.torn == 0 ? 0 : 1;
 }
 
@@ -142,7 +144,18 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
         const std::string expected[2] = {settings_text(kSettings[0]), settings_text(kSettings[1])};
         const SaveFn save = [&](int which) { keld::save_settings(folder / "keld.ini", kSettings[which]); };
-        return run(folder, "keld.ini", expected, save, std::atoi(argv[3]));
+        return run(folder, "keld.ini", expected, save, std::atoi(argv[3]), "the game program");
+    }
+    if (argc == 4 && what == "launcher-settings") {
+        const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
+        // The launcher keeps keys it does not know; a longer file than the game's.
+        const keld::launcher::SettingsMap maps[2] = {
+            {{"fullscreen", "1"}, {"soft_sound", "0"}, {"square_pixels", "1"}, {"zoom", "window of 4"}},
+            {{"fullscreen", "0"}, {"soft_sound", "1"}, {"square_pixels", "0"}, {"zoom", "other"}}};
+        const std::string expected[2] = {keld::launcher::format_settings(maps[0]),
+                                         keld::launcher::format_settings(maps[1])};
+        const SaveFn save = [&](int which) { keld::launcher::save_settings_map(folder / "keld.ini", maps[which]); };
+        return run(folder, "keld.ini", expected, save, std::atoi(argv[3]), "the launcher");
     }
     if (argc == 5 && what == "control-panel") {
         const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
@@ -156,9 +169,9 @@ int main(int argc, char* argv[]) {
             game.control_panel = control_panel(which);
             if (!game.save_control_panel()) std::_Exit(4);
         };
-        return run(folder, "CTLPANEL.GW2", expected, save, std::atoi(argv[3]));
+        return run(folder, "CTLPANEL.GW2", expected, save, std::atoi(argv[3]), "the game");
     }
-    std::fprintf(stderr, "usage: kill_during_save settings FOLDER KILLS\n"
+    std::fprintf(stderr, "usage: kill_during_save settings|launcher-settings FOLDER KILLS\n"
                          "       kill_during_save control-panel FOLDER KILLS DATA_FOLDER\n");
     return 2;
 }

@@ -17,6 +17,7 @@ make_work kill-during-save
 "$keld_tool" sample-data "$work/base/Game" || fail "sample-data failed"
 install_keld "$work/base"
 
+"$killer" launcher-settings "$work/launcher" "$kills" || fail "keld.ini was torn by the launcher's save"
 "$killer" settings "$preference" "$kills" || fail "keld.ini was torn"
 "$killer" control-panel "$preference" "$kills" "$work/base/Game" || fail "CTLPANEL.GW2 was torn"
 
