@@ -3,7 +3,7 @@
 # the sample Game with --record on a virtual X display while xdotool starts a game, walks,
 # jumps, fires and presses F11 and F9; the window is closed through the window manager, and
 # `keld-tool play --replay` of the file must print the end line's values. Then the same for a
-# session that the game's own quit key ends.
+# session that the game's own quit key ends, and that session played back in the window.
 # Usage: recording_window_test.sh <keld> <keld-tool> [SECONDS of play, default 12] [KEEP folder]
 # KEEP, when given, receives both recordings. Exits 77 (skipped) when a tool is missing.
 set -uo pipefail
@@ -117,3 +117,19 @@ done
 wait_for_end "of the quit key"
 check_replay "$work/quit-key.recording" "quit key"
 grep -q ' quit 1 ' "$work/quit-key.recording" || fail "quit key: the end line does not say the game quit"
+
+# 3. The quit-key session played back in the window: the player's keys change nothing, and
+# the program ends by itself with the recording.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$keld" "$work/sample" --playback "$work/quit-key.recording" > "$work/keld.log" 2>&1 &
+keld_pid=$!
+window=$(wait_for_window Grimwold "$keld_pid" 150) ||
+  fail "playback: no window titled Grimwold appeared: $(cat "$work/keld.log")"
+tap Escape 0.3
+ticks=$(awk '$1 == "end" { print $3 }' "$work/quit-key.recording")
+for _ in $(seq $((ticks / 70 + 20))); do
+  alive "$keld_pid" || break
+  sleep 1
+done
+wait_for_end "of the recording's end"
+echo "playback: ended by itself with exit code 0 after the recording's $ticks ticks"

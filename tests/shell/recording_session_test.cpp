@@ -156,6 +156,16 @@ TEST(RecordedSession, AGameThatFailsStillLeavesACompleteRecording) {
     EXPECT_EQ(recording.events.size(), 1u);
 }
 
+TEST(RecordedSession, AFileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
+    Session session(10);
+    session.recording = session.folder.prefix() + "no such folder/session.txt";
+
+    EXPECT_EQ(session.run("--record"), 1);
+
+    ASSERT_EQ(session.host.error_boxes.size(), 1u);
+    EXPECT_EQ(session.host.error_boxes[0].second, "Cannot write the recording " + session.recording);
+}
+
 TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys) {
     Session recorded(400);
     recorded.at(40, {key(EventKind::key_down, kSpace)});
