@@ -27,14 +27,14 @@ constexpr int kTitleScrollStep = 4;
 constexpr int kTitleCycleEnd = 480;
 
 // Hundredths of a second of the wall clock: the seed when none is given.
-int clock_seed() {
+} // namespace
+
+std::int32_t clock_seed() {
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
     const auto hundred_ns =
         std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(since_epoch).count();
     return static_cast<int>((hundred_ns / 100000) % 100);
 }
-
-} // namespace
 
 Game::Game(Machine& machine_ref, const gw2::GameData& data_ref, GameOptions options_value)
     : machine(machine_ref), data(data_ref), options(std::move(options_value)) {

@@ -30,6 +30,9 @@ struct ControlPanel {
 };
 
 // What the program shell hands the Game; the game program sets only the control-panel path.
+// A seed from the wall clock, 0 … 99, for a game whose options give none.
+std::int32_t clock_seed();
+
 struct GameOptions {
     std::string control_panel_path; // UTF-8; empty: the file is neither read nor written
     bool alternate_keys = true;     // Space and Z jump, X fires, unless assigned otherwise

@@ -6,6 +6,9 @@
 
 namespace keld {
 
+// A key went down or up: true when it was one of the program's hotkeys, which it obeyed.
+bool handle_hotkey(const Event& event, Settings& settings, Platform& platform);
+
 // A key went down or up: the program's hotkeys, every other key to the Machine.
 void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
 

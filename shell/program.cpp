@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <system_error>
+#include <utility>
 
+#include "formats/crc32.h"
 #include "formats/file_io.h"
+#include "recording/game_watch.h"
+#include "recording/recorder.h"
 #include "shell/main_loop.h"
 #include "shell/video.h"
 
@@ -38,6 +43,52 @@ StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& dat
     return {true, {}};
 }
 
+// A recording to play, read and checked against the data before any window opens.
+std::optional<Recording> read_playback(const std::string& path, const gw2::GameData& data) {
+    if (path.empty()) return std::nullopt;
+    const gw2::Bytes text = gw2::read_whole_file(path);
+    Recording recording = parse_recording(std::string(text.begin(), text.end()));
+    check_recording_data(recording, gw2::crc32(data.image));
+    return recording;
+}
+
+// The recording or the playback of a session, around the Machine it listens to or feeds.
+class SessionParts {
+public:
+    SessionParts(const SessionFiles& files, std::optional<Recording> playback) : files_(files) {
+        if (!playback) return;
+        panel_.emplace(playback->start.control_panel);
+        playback_.emplace(*playback);
+        seed_ = playback->start.seed;
+    }
+
+    // Before the game thread starts; throws gw2::Error when the recording cannot be written.
+    GameSetup start(Machine& machine, const std::string& control_panel_path, GameWatch& watch) {
+        GameSetup setup{control_panel_path, seed_, &watch};
+        if (panel_) setup.control_panel_path = panel_->path();
+        if (!playback_ && !files_.record.empty()) {
+            setup.random_seed = clock_seed(); // written down, so that a replay draws the same
+            recorder_.emplace(machine, files_.record,
+                              recording_start(machine.data, setup.random_seed, control_panel_path));
+        }
+        return setup;
+    }
+
+    Session session() { return {recorder_ ? &*recorder_ : nullptr, playback_ ? &*playback_ : nullptr}; }
+
+    // Completes the recording, whichever way the session ended.
+    void finish(const Machine& machine, bool game_ended, const GameWatch& watch) {
+        if (recorder_) recorder_->finish(session_end(machine, game_ended, watch));
+    }
+
+private:
+    SessionFiles files_;
+    std::int32_t seed_ = -1;
+    std::optional<ControlPanelCopy> panel_;
+    std::optional<Playback> playback_;
+    std::optional<Recorder> recorder_;
+};
+
 int run(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
     if (!platform.init()) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", platform.error_text().c_str());
@@ -53,7 +104,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     folders.preference = gw2::utf8_to_path(platform.preference_folder("KeldPort", "KELD"));
     Settings settings;
     if (!folders.preference.empty()) steps.load_settings(folders.preference / "keld.ini", settings);
-    apply_command_line(args, settings, folders.data_folder_override);
+    SessionFiles files;
+    apply_command_line(args, settings, folders.data_folder_override, files);
     const std::filesystem::path base = find_base_folder(platform);
     folders.game = base / "Game";
     folders.assets = base / "Assets";
@@ -63,6 +115,13 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     std::string control_panel_path;
     const ShowError show = [&platform](const std::string& text) { show_error(platform, text); };
     if (!steps.prepare_data(folders, data, control_panel_path, show)) return fail();
+    std::optional<Recording> playback;
+    try {
+        playback = read_playback(files.playback, data);
+    } catch (const std::exception& error) {
+        show_error(platform, error.what());
+        return fail();
+    }
 
     if (const StartedWindow window = open_window_and_video(platform, data, settings); !window.ok) {
         show_error(platform, "Cannot open a window: " + window.error);
@@ -71,14 +130,23 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     platform.open_audio(SoundOutput::kSampleRate); // without it the game is silent
     platform.open_first_gamepad();                 // without one the keyboard plays
 
+    GameWatch watch; // outlives the game thread, which writes to it as it unwinds
     Machine machine(data);
-    machine.start_game_thread([&data, control_panel_path, run_game = steps.run_game](Machine& game_machine) {
-        run_game(game_machine, data, control_panel_path);
-    });
+    // Destroyed before the Machine: the recorder listens to it.
+    SessionParts parts(files, std::move(playback));
+    const GameSetup setup = parts.start(machine, control_panel_path, watch);
+    machine.start_game_thread(
+        [&data, setup, run_game = steps.run_game](Machine& game_machine) { run_game(game_machine, data, setup); });
 
-    MainLoop loop(platform, machine, settings);
-    while (loop.run_pass()) {
+    MainLoop loop(platform, machine, settings, parts.session());
+    try {
+        while (loop.run_pass()) {
+        }
+    } catch (...) {
+        parts.finish(machine, loop.game_ended(), watch);
+        throw;
     }
+    parts.finish(machine, loop.game_ended(), watch);
     const std::string failure = machine.failure_message();
     if (!failure.empty()) show_error(platform, failure);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <stdexcept>
 #include <string_view>
 
 #include "formats/file_io.h"
@@ -61,8 +62,15 @@ void save_settings(const std::filesystem::path& path, const Settings& settings) 
     gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);
 }
 
-void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override) {
-    for (const std::string& arg : args) {
+void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
+                        SessionFiles& session) {
+    for (auto next = args.begin(); next != args.end(); ++next) {
+        const std::string& arg = *next;
+        if (arg == "--record" || arg == "--playback") {
+            if (++next == args.end()) throw std::invalid_argument(arg + " needs a file");
+            (arg == "--record" ? session.record : session.playback) = *next;
+            continue;
+        }
         bool is_switch = false;
         for (const Switch& entry : kSwitches) {
             if (arg == entry.argument) {

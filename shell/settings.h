@@ -18,8 +18,16 @@ void load_settings(const std::filesystem::path& path, Settings& settings);
 // Failures to write are not reported: the settings are a convenience.
 void save_settings(const std::filesystem::path& path, const Settings& settings);
 
+// The files of --record FILE and --playback FILE; empty when not given.
+struct SessionFiles {
+    std::string record;
+    std::string playback;
+};
+
 // Applies the command-line arguments (without the program name) in order. Any argument
 // that is not a switch names the data folder; a later one replaces an earlier one.
-void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override);
+// Throws std::invalid_argument for --record or --playback without a file.
+void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
+                        SessionFiles& session);
 
 } // namespace keld

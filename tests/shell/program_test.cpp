@@ -45,8 +45,8 @@ struct ScriptedRun {
     }
 
     void game_ticks_forever() {
-        steps.run_game = [this](Machine& machine, const gw2::GameData&, const std::string& path) {
-            control_panel_paths.push_back(path);
+        steps.run_game = [this](Machine& machine, const gw2::GameData&, const GameSetup& setup) {
+            control_panel_paths.push_back(setup.control_panel_path);
             for (;;) {
                 ++ticks;
                 machine.hand_over_frame();
@@ -241,7 +241,7 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
         ScriptedRun run;
         run.host.preference = "/prefs/";
         run.host.quit_when_script_ends = false;
-        run.steps.run_game = [&run, c](Machine& machine, const gw2::GameData&, const std::string&) {
+        run.steps.run_game = [&run, c](Machine& machine, const gw2::GameData&, const GameSetup&) {
             for (int i = 0; i < 3; ++i) {
                 ++run.ticks;
                 machine.hand_over_frame();
@@ -264,7 +264,7 @@ TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {
     ScriptedRun run;
     run.host.preference = "/prefs/";
     run.host.quit_when_script_ends = false;
-    run.steps.run_game = [](Machine& machine, const gw2::GameData&, const std::string&) {
+    run.steps.run_game = [](Machine& machine, const gw2::GameData&, const GameSetup&) {
         machine.hand_over_frame();
         throw std::runtime_error("Sprite 12 is missing");
     };

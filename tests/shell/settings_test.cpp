@@ -133,9 +133,13 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         Flags start;
         Flags expected;
         std::string data_folder;
+        SessionFiles session = {};
     };
     const Case cases[] = {
         {{"--fullscreen", "--window"}, {false, false, false}, {false, false, false}, "before"},
+        // A session's file is the argument after its option, even one that looks like a switch.
+        {{"--record", "--window", "game"}, {true, false, false}, {true, false, false}, "game", {"--window", ""}},
+        {{"--playback", "a.txt", "--record", "b.txt"}, {}, {}, "before", {"b.txt", "a.txt"}},
         {{"--window", "--fullscreen"}, {false, false, false}, {true, false, false}, "before"},
         {{"--square-pixels"}, {true, false, true}, {true, true, true}, "before"},
         // Nothing clears square pixels or sets soft sound; near misses are folder names.
@@ -151,10 +155,20 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         SCOPED_TRACE(testing::PrintToString(c.args));
         Settings settings{c.start.fullscreen, c.start.square_pixels, c.start.soft_sound};
         std::string data_folder = "before";
-        apply_command_line(c.args, settings, data_folder);
+        SessionFiles session;
+        apply_command_line(c.args, settings, data_folder, session);
         expect_flags(settings, c.expected);
         EXPECT_EQ(data_folder, c.data_folder);
+        EXPECT_EQ(session.record, c.session.record);
+        EXPECT_EQ(session.playback, c.session.playback);
     }
+}
+
+TEST(CommandLine, ASessionOptionWithoutItsFileIsAnError) {
+    Settings settings;
+    std::string data_folder;
+    SessionFiles session;
+    EXPECT_THROW(apply_command_line({"game", "--record"}, settings, data_folder, session), std::invalid_argument);
 }
 
 TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
