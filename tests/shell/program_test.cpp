@@ -297,7 +297,7 @@ TEST(Program, TheWindowIsHiddenBeforeEachFatalBoxSoThatTheBoxCannotHideBehindIt)
         run.steps.load_settings = [](const std::filesystem::path&, Settings& settings) { settings.fullscreen = true; };
         run.host.texture_fails = c.texture_fails;
         if (c.game_fails) {
-            run.steps.run_game = [](Machine& machine, const gw2::GameData&, const std::string&) {
+            run.steps.run_game = [](Machine& machine, const gw2::GameData&, const GameSetup&) {
                 machine.hand_over_frame();
                 throw std::runtime_error("Sprite 12 is missing");
             };
