@@ -630,6 +630,37 @@ TEST_F(WorldTest, ABossDeathClearsTheArenaBeforeTheLevelEnds) {
     }
 }
 
+TEST_F(WorldTest, AnInvincibleHeroTouchingAFoeKeepsWhatTheTickHadDecided) {
+    {
+        SCOPED_TRACE("the arena of a dead boss");
+        start(kRoom, 8);
+        world.invincible = true;
+        world.spawn(12, 1000, 500, 1, kInert).active = true;
+        Enemy& foe = at_hero(4);
+        const int foe_serial = foe.serial;
+        world.outcome = keld::kBossDead;
+        world.tick(idle);
+        EXPECT_EQ(world.outcome, keld::kBossDead) << "the foe still stands in the arena";
+        for (Enemy& o : world.objects) {
+            if (o.serial == foe_serial) o.kind = 0;
+        }
+        world.tick(idle);
+        EXPECT_EQ(world.outcome, keld::kPlaying) << "the cage opens";
+        ASSERT_EQ(world.objects.size(), 1u);
+        EXPECT_EQ(world.objects[0].state.id, 4736);
+    }
+    {
+        SCOPED_TRACE("a sealed door taken");
+        start(kRoom);
+        world.invincible = true;
+        at_hero(7);
+        world.touch = {true, 5, 3, 0x8000, keld::sample::tile::kShrine + 3, 1};
+        world.player.action = 2;
+        world.tick(idle);
+        EXPECT_EQ(world.outcome, keld::kLevelDone);
+    }
+}
+
 } // namespace
 
 namespace {
