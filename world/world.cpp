@@ -377,6 +377,9 @@ void World::compact() {
 void World::process_action() {
     const int action = player.action;
     player.action = 0;
+    // Without a door or block under the hero there is nothing to act on: the empty
+    // record's cell (0, 0) is no destination and no block.
+    if (!touch.touched) return;
     if (action == 1) {
         queue_sound(kBlockSound);
         const std::uint16_t info = touch.info;
