@@ -80,7 +80,15 @@ void Object::step(const TileMap& map) {
             }
         }
         // A think routine that picked another state overrides the state's own successor.
-        if (!changed) enter_state(s.next);
+        // A state without successor stays and marks the object for removal; only an id
+        // that names no state falls back (the hero's standing state).
+        if (!changed) {
+            if (s.next == 0) {
+                remove = true;
+            } else {
+                enter_state(s.next);
+            }
+        }
         apply_motion();
         return;
     }

@@ -49,8 +49,8 @@ bool solid_at(const TileMap& map, int cx, int cy, gw2::TileSide side);
 // Steps the shared index to the next byte of the game's random table: 0 … 255.
 int next_random(int& index);
 
-// The per-object state id that takes the place of a state that ends without a successor,
-// or of an id that names no state: 0 means the object is removed instead.
+// The per-object state id that takes the place of an id that names no state: 0 means the
+// object is removed instead.
 inline constexpr std::uint16_t kNoFallbackState = 0;
 
 class Object {
@@ -113,10 +113,10 @@ public:
     bool hit_left = false;    // stopped moving left
     bool hit_right = false;   // stopped moving right
 
-    bool remove = false; // a state without successor has ended
+    bool remove = false; // a state without successor has ended (the World ignores it for the hero)
 
 protected:
-    // The hero is never removed: he sets his standing state here.
+    // The hero is never removed: an id that names no state puts him in his standing state.
     std::uint16_t fallback_state = kNoFallbackState;
 
 private:

@@ -124,6 +124,14 @@ TEST_F(ObjectTest, IdsThatNameNoStateRemoveTheObjectButNotTheHero) {
     EXPECT_EQ(hero.state.id, keld::Player::kStanding);
     hero.set_state(0);
     EXPECT_EQ(hero.state.id, keld::Player::kStanding);
+
+    // A state that ends without successor is another matter: it marks the object for
+    // removal and stays, for the hero too, whom the World never removes.
+    keld::Player ended;
+    ended.set_state(kShort);
+    for (int i = 0; i < 3; ++i) ended.step(map);
+    EXPECT_TRUE(ended.remove);
+    EXPECT_EQ(ended.state.id, kShort);
 }
 
 TEST_F(ObjectTest, BoxAndDrawingPositionComeFromTheSprite) {
