@@ -103,6 +103,7 @@ public:
     // Box, inclusive, and tile box (each box value >> 8).
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::int32_t tile_left = 0, tile_top = 0, tile_right = 0, tile_bottom = 0;
+    bool has_box = true; // false for a sprite outside the table: its box is empty
     // The same before this tick's motion.
     std::int32_t old_left = 0, old_top = 0, old_right = 0, old_bottom = 0;
     std::int32_t old_tile_left = 0, old_tile_top = 0, old_tile_right = 0, old_tile_bottom = 0;
@@ -126,7 +127,8 @@ private:
     void apply_motion();
 };
 
-// True when the boxes overlap; touching edges count. An empty box overlaps nothing.
+// True when the boxes overlap; touching edges count. The empty box of a sprite outside
+// the table overlaps nothing.
 bool overlaps(const Object& a, const Object& b);
 
 } // namespace keld

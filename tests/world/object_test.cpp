@@ -178,6 +178,27 @@ TEST_F(ObjectTest, SpriteOutsideTheTableGivesAnEmptyBoxAtThePosition) {
     }
 }
 
+TEST_F(ObjectTest, ATableSpriteWithAnInvertedBoxIsComparedAsItIs) {
+    // The prize's record with its left edge a pixel right of its right edge: the box runs
+    // backwards in x, and the four comparisons still find the hero's box around it.
+    gw2::Bytes image = inert_image();
+    const std::size_t record = gw2::kSpriteTableOffset + gw2::kSpriteRecordSize * kBlockSprite;
+    const auto box_right = static_cast<std::int16_t>(gw2::read_u16(image, record + 12));
+    gw2::put_u16(image, record + 8, static_cast<std::uint16_t>(box_right + 16));
+    gw2::install_game_tables(image);
+
+    Probe inverted;
+    inverted.sprite = kBlockSprite;
+    inverted.update_box();
+    ASSERT_EQ(inverted.left, inverted.right + 16);
+    Probe hero;
+    hero.sprite = kHeroSprite;
+    hero.put_box(inverted.right - 16, inverted.top);
+    ASSERT_GE(hero.right, inverted.left);
+    EXPECT_TRUE(keld::overlaps(inverted, hero));
+    EXPECT_TRUE(keld::overlaps(hero, inverted));
+}
+
 // Stone round the edge, a stone block at cell (4, 3), a plank (solid on top only) at
 // cells 3 … 5 of row 5.
 gw2::Level clip_level() {
