@@ -28,7 +28,14 @@ std::string place_control_panel(const DataFolders& folders) {
     // save of the control panel fail.
     if (!std::filesystem::exists(std::filesystem::symlink_status(target, ignored)) &&
         std::filesystem::is_regular_file(source, ignored)) {
-        std::filesystem::copy(source, target, ignored); // refuses to overwrite
+        std::error_code copy_failed;
+        std::filesystem::copy(source, target, copy_failed); // refuses to overwrite
+        // The copy keeps the source's permissions: one made from a read-only file must
+        // still take the keys and high scores saved later.
+        if (!copy_failed) {
+            std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add, ignored);
+        }
     }
     return gw2::path_to_utf8(target);
 }
