@@ -119,19 +119,25 @@ void Game::play_game() {
 
             if (abort_game) break;
             if (world.outcome < 0) {
+                const bool last_life = world.lives == 1;
+                const bool game_ends = last_life || level >= kLevelCount + 1;
+                if (game_ends) save_record();
                 death_sequence();
                 world.lives -= 1;
-                if (world.lives == 0) {
+                if (last_life) {
                     game_over();
                     break;
                 }
-                if (level >= kLevelCount + 1) break;
+                if (game_ends) break;
                 continue; // the same level again
             }
             level += 1;
             machine.play_sound(kLevelDoneSound);
-            if (level == kLevelCount + 1) ending_story();
-            if (level > kLevelCount) break;
+            if (level > kLevelCount) {
+                save_record();
+                if (level == kLevelCount + 1) ending_story();
+                break;
+            }
         }
 
         // A continue lowers `level` so that the increment above lands on the level offered.

@@ -71,6 +71,10 @@ public:
     // Controls and the control-panel file.
     bool load_control_panel();
     bool save_control_panel();
+    // Once a game's last score is known: a new record goes to the file at once, before the
+    // screens that end the game, so that closing the window during them keeps it. The
+    // high score in memory stays the old one until the high-score screen has shown it.
+    bool save_record();
     PlayerInput read_controls() const;
     void wait_acknowledge();
     int prompt_key();
@@ -119,6 +123,7 @@ public:
 
 private:
     void set_fade_step(int step);
+    bool write_control_panel(const ControlPanel& panel) const;
 };
 
 } // namespace keld

@@ -19,7 +19,8 @@ std::string missing_game_message(const std::string& check_message, const std::fi
 
 // A copy cut short (a full disk, a kill) must leave no file: a short one would stand in
 // for the player's own for good, as nothing is copied over an existing file. Failures are
-// not reported; the game then starts with the default keys.
+// not reported; the game then starts with the default keys. The copy is a new file, so it
+// takes later saves even when the player's own is read-only.
 void copy_whole_or_not_at_all(const std::filesystem::path& source, const std::filesystem::path& target) {
     try {
         gw2::write_file_replacing(gw2::path_to_utf8(target), gw2::read_whole_file(gw2::path_to_utf8(source)));

@@ -116,5 +116,16 @@ TEST_F(Sdl2Host, GamepadsAreNamedByInstanceIdEvenWhenSdlSendsAnIndex) {
     EXPECT_EQ(platform->gamepad_id(), -1);
 }
 
+// The environment as SDL2 reads it.
+struct Sdl2Environment {
+    static const char* get(const char* name) { return SDL_getenv(name); }
+    static void set(const char* name, const char* value) { setenv(name, value, 1); }
+    static void unset(const char* name) { unsetenv(name); }
+};
+
+TEST_F(Sdl2Host, AnEmptyXdgDataHomeCountsAsUnset) {
+    test::expect_empty_data_home_counts_as_unset<Sdl2Environment>(*platform);
+}
+
 } // namespace
 } // namespace keld

@@ -197,6 +197,8 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
         {"nothing to copy", "", "", ""},
         // A folder copied over would make every later save of the control panel fail.
         {"a folder of that name is not copied", "dir", "", ""},
+        // So would a read-only copy of a read-only file.
+        {"a read-only file is copied writable", "read-only keys", "", "read-only keys"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +213,8 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
             fs::create_directory(source);
         } else if (*c.in_game_folder != '\0') {
             gw2::test::write_text(source, c.in_game_folder);
+            const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+            if (std::string(c.in_game_folder).starts_with("read-only")) fs::permissions(source, read_only);
         }
         if (*c.in_preferences != '\0') gw2::test::write_text(target, c.in_preferences);
 
@@ -223,6 +227,8 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
         } else {
             ASSERT_TRUE(fs::is_regular_file(target));
             EXPECT_EQ(gw2::test::read_text(target), c.expected);
+            // Checked on the permission bits: a test run as root may write any file.
+            EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
         }
     }
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_io.h"
+#include "game/game.h"
 #include "machine/tick_clock.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/program.h"
+#include "tests/assets/test_folders.h"
 
 namespace keld {
 namespace {
@@ -258,6 +261,40 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
         EXPECT_EQ(run.host.presents.size(), 4u);
         EXPECT_EQ(run.host.calls.back(), "shut_down");
     }
+}
+
+TEST(Program, ClosingTheWindowAtTheHighScoreScreenKeepsTheNewRecord) {
+    const gw2::test::TempFolder preference;
+    ScriptedRun run;
+    run.host.preference = preference.prefix();
+    run.steps.prepare_data = [&preference](const DataFolders&, gw2::GameData& data, std::string& path,
+                                           const ShowError&) {
+        data = gw2::load_game_data(gw2::test::sample_game_folder());
+        path = preference.prefix() + "CTLPANEL.GW2";
+        return true;
+    };
+    // A game over on level 5 with a record; the player closes the window at the screen
+    // that shows it, before acknowledging it.
+    std::atomic<bool> acknowledged{false};
+    run.steps.run_game = [&acknowledged](Machine& machine, const gw2::GameData& data, const std::string& path) {
+        GameOptions options;
+        options.control_panel_path = path;
+        Game game(machine, data, options);
+        game.world.score = 5000;
+        game.level = 5;
+        bool continues = false;
+        game.game_end(continues);
+        acknowledged = true;
+    };
+    run.host.event_batches.resize(80);
+    run.host.event_batches.push_back({Event{EventKind::quit}});
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_FALSE(acknowledged) << "the window closed while the screen was up";
+    const std::filesystem::path file = preference.path() / "CTLPANEL.GW2";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(gw2::read_u32(gw2::read_whole_file(gw2::path_to_utf8(file)), 10), 5000u);
 }
 
 TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {
