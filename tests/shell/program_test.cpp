@@ -276,9 +276,9 @@ TEST(Program, ClosingTheWindowAtTheHighScoreScreenKeepsTheNewRecord) {
     // A game over on level 5 with a record; the player closes the window at the screen
     // that shows it, before acknowledging it.
     std::atomic<bool> acknowledged{false};
-    run.steps.run_game = [&acknowledged](Machine& machine, const gw2::GameData& data, const std::string& path) {
+    run.steps.run_game = [&acknowledged](Machine& machine, const gw2::GameData& data, const GameSetup& setup) {
         GameOptions options;
-        options.control_panel_path = path;
+        options.control_panel_path = setup.control_panel_path;
         Game game(machine, data, options);
         game.world.score = 5000;
         game.level = 5;
