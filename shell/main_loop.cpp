@@ -4,8 +4,9 @@
 
 namespace keld {
 
-MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings)
-    : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()) {}
+MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync)
+    : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()),
+      pacer_(vsync, vsync ? 0 : platform.refresh_rate_hz()) {}
 
 bool MainLoop::run_pass() {
     handle_events();
@@ -14,8 +15,17 @@ bool MainLoop::run_pass() {
     sound_.queue_pass(platform_);
     video_.show_pass(platform_, machine_, ticks > 0, settings_);
     clock_.end_pass();
-    if (ticks == 0) platform_.delay_ms(1);
+    wait_for_next_pass(ticks);
     return running_;
+}
+
+void MainLoop::wait_for_next_pass(int ticks) {
+    if (pacer_.pacing()) {
+        if (const std::uint32_t ms = pacer_.wait_ms(platform_.now_ns()); ms > 0) platform_.delay_ms(ms);
+    } else if (ticks == 0) {
+        // A pass without a tick leaves the core to others for a moment.
+        platform_.delay_ms(1);
+    }
 }
 
 void MainLoop::handle_events() {

@@ -5,6 +5,7 @@
 #include "machine/machine.h"
 #include "machine/tick_clock.h"
 #include "platform/platform.h"
+#include "shell/pass_pacer.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
 #include "shell/video.h"
@@ -14,7 +15,9 @@ namespace keld {
 // The main thread's loop: events, input, the game's ticks, sound and presentation.
 class MainLoop {
 public:
-    MainLoop(Platform& platform, Machine& machine, Settings& settings);
+    // vsync: the platform's presenting waits for the display; otherwise the loop keeps
+    // itself to the display's refresh rate.
+    MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync);
 
     // One pass; false when the loop ends after it (the window was closed or the game
     // has finished). A pass always completes, presentation included.
@@ -22,6 +25,7 @@ public:
 
 private:
     void handle_events();
+    void wait_for_next_pass(int ticks);
     // The ticks that are due; returns how many ran.
     int run_ticks();
 
@@ -31,6 +35,7 @@ private:
     TickClock clock_;
     SoundOutput sound_;
     VideoOutput video_;
+    PassPacer pacer_;
     bool running_ = true;
 };
 

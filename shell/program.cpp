@@ -26,16 +26,18 @@ std::filesystem::path find_base_folder(Platform& platform) {
 struct StartedWindow {
     bool ok;
     std::string error;
+    bool vsync;
 };
 
 StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
     if (!platform.open_window(kTitle, kWindowWidth, kWindowHeight)) {
-        return {false, platform.error_text()};
+        return {false, platform.error_text(), false};
     }
     // Without the texture nothing of the game could be seen, so it ends the run like
     // a missing window does.
-    if (!set_up_video(platform, data, settings)) return {false, platform.error_text()};
-    return {true, {}};
+    const VideoStart video = set_up_video(platform, data, settings);
+    if (!video.texture_made) return {false, platform.error_text(), false};
+    return {true, {}, video.vsync};
 }
 
 int run(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
@@ -64,7 +66,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     const ShowError show = [&platform](const std::string& text) { show_error(platform, text); };
     if (!steps.prepare_data(folders, data, control_panel_path, show)) return fail();
 
-    if (const StartedWindow window = open_window_and_video(platform, data, settings); !window.ok) {
+    const StartedWindow window = open_window_and_video(platform, data, settings);
+    if (!window.ok) {
         show_error(platform, "Cannot open a window: " + window.error);
         return fail();
     }
@@ -76,7 +79,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         run_game(game_machine, data, control_panel_path);
     });
 
-    MainLoop loop(platform, machine, settings);
+    MainLoop loop(platform, machine, settings, window.vsync);
     while (loop.run_pass()) {
     }
     const std::string failure = machine.failure_message();

@@ -1,5 +1,6 @@
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -73,8 +74,12 @@ public:
         SDL_SetWindowIcon(window_.get(), surface.get());
     }
 
-    void set_vsync(bool on) override {
-        if (renderer_) SDL_SetRenderVSync(renderer_.get(), on ? 1 : 0);
+    bool set_vsync(bool on) override { return renderer_ && SDL_SetRenderVSync(renderer_.get(), on ? 1 : 0); }
+
+    int refresh_rate_hz() override {
+        if (!window_) return 0;
+        const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window_.get()));
+        return mode ? static_cast<int>(std::lround(mode->refresh_rate)) : 0;
     }
 
     void set_presentation(int width, int height, Presentation mode) override {

@@ -44,6 +44,7 @@ struct LoopRun {
     FakePlatform host;
     Settings settings;
     std::optional<MainLoop> loop;
+    bool vsync = true;
 
     LoopRun() {
         data.image.assign(gw2::kDataSegmentOffset + kKeyCharTable + 128, 0);
@@ -63,7 +64,7 @@ struct LoopRun {
                 m.hand_over_frame();
             }
         });
-        loop.emplace(host, machine, settings);
+        loop.emplace(host, machine, settings, vsync);
     }
 
     // One pass with these events; what the game saw at the pass's tick.
@@ -174,6 +175,45 @@ TEST(MainLoopSound, AStuckDeviceQueuesNoMoreThanTheLimitAndOnePass) {
         EXPECT_GE(most, std::size_t{17640});
         EXPECT_LE(most, std::size_t{17640} + static_cast<std::size_t>(one_pass_bytes));
         EXPECT_EQ(run.host.audio.size() * 2, most);
+    }
+}
+
+// Without vsync nothing else would hold the loop back: it keeps to one pass per refresh
+// of the display (60 Hz when the host cannot tell) and, after a stall, goes on at that
+// rate rather than making up for the lost passes. With vsync, presenting waits instead.
+TEST(MainLoopPacing, WithoutVsyncPassesKeepToTheDisplaysRefreshRate) {
+    struct Case {
+        bool vsync;
+        int refresh_hz;
+        int passes_per_second; // 0: no pacing, hundreds
+    };
+    constexpr std::uint64_t kMs = 1'000'000;
+    for (const Case c : {Case{false, 60, 60}, Case{false, 0, 60}, Case{false, 144, 144}, Case{true, 60, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.vsync << " " << c.refresh_hz);
+        LoopRun run;
+        run.vsync = c.vsync;
+        run.host.refresh_hz = c.refresh_hz;
+        run.host.step_ns = kMs; // each look at the clock: a millisecond of work
+        run.host.delay_advances_clock = true;
+        std::vector<std::uint64_t> present_times;
+        run.host.on_present = [&] {
+            present_times.push_back(run.host.time_ns);
+            if (present_times.size() == 30) run.host.time_ns += 500 * kMs; // a stall
+        };
+        run.start();
+        while (run.host.time_ns < 2000 * kMs) ASSERT_TRUE(run.loop->run_pass());
+
+        const auto in_second = std::count_if(present_times.begin(), present_times.end(),
+                                             [](std::uint64_t t) { return t >= 1000 * kMs && t < 2000 * kMs; });
+        if (c.passes_per_second == 0) {
+            EXPECT_GT(in_second, 300);
+            continue;
+        }
+        EXPECT_GE(in_second, c.passes_per_second - 1);
+        EXPECT_LE(in_second, c.passes_per_second + 1);
+        const std::uint64_t period = 1000 * kMs / static_cast<std::uint64_t>(c.passes_per_second);
+        for (std::size_t i = 1; i < present_times.size(); ++i)
+            EXPECT_GE(present_times[i] - present_times[i - 1], period - 2 * kMs) << i;
     }
 }
 
