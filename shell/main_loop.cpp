@@ -6,7 +6,7 @@ namespace keld {
 
 MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync)
     : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()),
-      pacer_(vsync, vsync ? 0 : platform.refresh_rate_hz()) {}
+      pacer_(vsync, platform.refresh_rate_hz()) {}
 
 bool MainLoop::run_pass() {
     handle_events();
@@ -45,7 +45,9 @@ void MainLoop::handle_events() {
 }
 
 int MainLoop::run_ticks() {
-    clock_.begin_pass(platform_.now_ns());
+    const std::uint64_t now_ns = platform_.now_ns();
+    clock_.begin_pass(now_ns);
+    pacer_.pass_started(now_ns);
     int ticks = 0;
     while (running_ && clock_.take_tick()) {
         if (!machine_.run_frame()) {

@@ -15,8 +15,8 @@ namespace keld {
 // The main thread's loop: events, input, the game's ticks, sound and presentation.
 class MainLoop {
 public:
-    // vsync: the platform's presenting waits for the display; otherwise the loop keeps
-    // itself to the display's refresh rate.
+    // vsync: the platform says presenting waits for the display; where it does not, the
+    // loop keeps itself to the display's refresh rate.
     MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync);
 
     // One pass; false when the loop ends after it (the window was closed or the game

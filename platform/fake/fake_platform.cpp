@@ -60,6 +60,7 @@ void FakePlatform::upload_frame(std::span<const std::uint8_t> rgba) {
 void FakePlatform::present(const std::optional<FrameRect>& destination) {
     calls.push_back("present");
     presents.push_back(destination);
+    if (refresh_ns > 0) time_ns = (time_ns / refresh_ns + 1) * refresh_ns;
     if (on_present) on_present();
 }
 

@@ -25,6 +25,7 @@ public:
     bool vsync_fails = false;
     int refresh_hz = 0;                // what refresh_rate_hz() returns
     bool delay_advances_clock = false; // delay_ms moves the clock on by its milliseconds
+    std::uint64_t refresh_ns = 0;      // when set, present waits for the next refresh
     std::string error = "fake failure";
     std::string preference = "";
     std::string base = "";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -178,21 +179,25 @@ TEST(MainLoopSound, AStuckDeviceQueuesNoMoreThanTheLimitAndOnePass) {
     }
 }
 
-// Without vsync nothing else would hold the loop back: it keeps to one pass per refresh
-// of the display (60 Hz when the host cannot tell) and, after a stall, goes on at that
-// rate rather than making up for the lost passes. With vsync, presenting waits instead.
-TEST(MainLoopPacing, WithoutVsyncPassesKeepToTheDisplaysRefreshRate) {
-    struct Case {
-        bool vsync;
-        int refresh_hz;
-        int passes_per_second; // 0: no pacing, hundreds
-    };
+// Where presenting does not wait for the display (vsync refused, or accepted and not
+// kept), the loop keeps to one pass per refresh (60 Hz when the host cannot tell) and,
+// after a stall, goes on at that rate rather than making up for the lost passes.
+TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
     constexpr std::uint64_t kMs = 1'000'000;
-    for (const Case c : {Case{false, 60, 60}, Case{false, 0, 60}, Case{false, 144, 144}, Case{true, 60, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.vsync << " " << c.refresh_hz);
+    struct Case {
+        bool vsync_set;
+        bool present_waits;
+        int refresh_hz;
+        int passes_per_second;
+    };
+    for (const Case c : {Case{false, false, 60, 60}, Case{false, false, 0, 60}, Case{false, false, 144, 144},
+                         Case{true, true, 60, 60}, Case{true, false, 60, 60}, Case{true, false, 0, 60}}) {
+        SCOPED_TRACE(testing::Message() << c.vsync_set << c.present_waits << " " << c.refresh_hz);
         LoopRun run;
-        run.vsync = c.vsync;
+        run.host.vsync_fails = !c.vsync_set;
+        run.vsync = run.host.set_vsync(true);
         run.host.refresh_hz = c.refresh_hz;
+        if (c.present_waits) run.host.refresh_ns = 1000 * kMs / static_cast<std::uint64_t>(c.refresh_hz);
         run.host.step_ns = kMs; // each look at the clock: a millisecond of work
         run.host.delay_advances_clock = true;
         std::vector<std::uint64_t> present_times;
@@ -201,19 +206,20 @@ TEST(MainLoopPacing, WithoutVsyncPassesKeepToTheDisplaysRefreshRate) {
             if (present_times.size() == 30) run.host.time_ns += 500 * kMs; // a stall
         };
         run.start();
-        while (run.host.time_ns < 2000 * kMs) ASSERT_TRUE(run.loop->run_pass());
+        while (run.host.time_ns < 3000 * kMs) ASSERT_TRUE(run.loop->run_pass());
 
-        const auto in_second = std::count_if(present_times.begin(), present_times.end(),
-                                             [](std::uint64_t t) { return t >= 1000 * kMs && t < 2000 * kMs; });
-        if (c.passes_per_second == 0) {
-            EXPECT_GT(in_second, 300);
-            continue;
-        }
-        EXPECT_GE(in_second, c.passes_per_second - 1);
-        EXPECT_LE(in_second, c.passes_per_second + 1);
+        // A host that accepts vsync and does not keep it shows within the first second.
+        std::vector<std::uint64_t> later;
+        std::copy_if(present_times.begin(), present_times.end(), std::back_inserter(later),
+                     [](std::uint64_t t) { return t >= 1100 * kMs && t < 2100 * kMs; });
+        const auto expected = static_cast<std::size_t>(c.passes_per_second);
+        EXPECT_GE(later.size(), expected - 1);
+        EXPECT_LE(later.size(), expected + 1);
         const std::uint64_t period = 1000 * kMs / static_cast<std::uint64_t>(c.passes_per_second);
-        for (std::size_t i = 1; i < present_times.size(); ++i)
-            EXPECT_GE(present_times[i] - present_times[i - 1], period - 2 * kMs) << i;
+        for (std::size_t i = 1; i < later.size(); ++i) EXPECT_GE(later[i] - later[i - 1], period - 2 * kMs) << i;
+        if (c.present_waits) {
+            EXPECT_EQ(run.host.count("delay 17"), 0); // presenting paced the loop
+        }
     }
 }
 
