@@ -87,7 +87,11 @@ public:
     }
 
     void set_fullscreen(bool on) override {
-        if (window_) SDL_SetWindowFullscreen(window_.get(), on);
+        if (!window_) return;
+        if (on && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0)
+            SDL_GetWindowSize(window_.get(), &windowed_width_, &windowed_height_);
+        SDL_SetWindowFullscreen(window_.get(), on);
+        if (!on) relearn_windowed_size();
     }
 
     void hide_cursor() override { SDL_HideCursor(); }
@@ -202,6 +206,23 @@ public:
     }
 
 private:
+    // Under some window managers SDL3's X11 code misses the size the window gets back on
+    // leaving full screen: the configure event comes while SDL still waits for the frame's
+    // borders to return, and is dropped as already seen. SDL then keeps drawing a frame of
+    // the full-screen size into the smaller window. Resizing the window by a row and back
+    // makes the server report changes that SDL does take.
+    void relearn_windowed_size() {
+        SDL_SyncWindow(window_.get());
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        if (windowed_width_ <= 0 || (width == windowed_width_ && height == windowed_height_)) return;
+        SDL_SetWindowSize(window_.get(), windowed_width_, windowed_height_ - 1);
+        SDL_SyncWindow(window_.get());
+        SDL_SetWindowSize(window_.get(), windowed_width_, windowed_height_);
+        SDL_SyncWindow(window_.get());
+    }
+
     static bool translate(const SDL_Event& raw, Event& event) {
         event = Event{};
         switch (raw.type) {
@@ -227,6 +248,8 @@ private:
     }
 
     bool started_ = false;
+    int windowed_width_ = 0; // the window's size before it last went full screen
+    int windowed_height_ = 0;
     SdlOwner<SDL_Window> window_;
     SdlOwner<SDL_Renderer> renderer_;
     SdlOwner<SDL_Texture> texture_;
