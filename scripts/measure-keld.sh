@@ -38,20 +38,23 @@ export SDL_DISKAUDIOFILE=/dev/null SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl
 
 # The probe goes where SDL_RenderPresent is: in the program when SDL is linked in, else in
 # the SDL library it loads.
+# A static SDL carries no debug information, so there the probe goes on the address.
 where=$work/program/keld
-if ! nm "$where" 2> /dev/null | grep -q ' T SDL_RenderPresent$'; then
+present=$(nm "$where" 2> /dev/null | awk '$2 == "T" && $3 == "SDL_RenderPresent" {print "0x" $1; exit}')
+if [ -z "$present" ]; then
   where=$(ldd "$where" | awk '/libSDL[23]/ {print $3; exit}')
+  present=SDL_RenderPresent
 fi
 [ -n "$where" ] || fail "no SDL_RenderPresent in keld or its SDL library"
 # A name of its own, so that runs side by side do not share one.
-probe=$(perf probe -x "$where" "keldpresent$$=SDL_RenderPresent" 2>&1 |
+probe=$(perf probe -x "$where" "keldpresent$$=$present" 2>&1 |
   awk '/^[[:space:]]+[a-zA-Z_0-9]+:keldpresent/ {print $1; exit}')
 [ -n "$probe" ] || fail "perf could not add a probe on SDL_RenderPresent in $where"
 # For the input latency: the start of each pass (events are read first) and the return of
 # its present (the frame is shown).
 pass_probe=$(perf probe --no-demangle -x "$work/program/keld" "keldpass$$=_ZN4keld8MainLoop8run_passEv" 2>&1 |
   awk '/^[[:space:]]+[a-zA-Z_0-9]+:keldpass/ {print $1; exit}')
-shown_probe=$(perf probe -x "$where" "keldshown$$=SDL_RenderPresent%return" 2>&1 |
+shown_probe=$(perf probe -x "$where" "keldshown$$=$present%return" 2>&1 |
   awk '/^[[:space:]]+[a-zA-Z_0-9]+:keldshown/ {print $1; exit}')
 [ -n "$pass_probe" ] && [ -n "$shown_probe" ] || fail "perf could not add the probes for the latency"
 

@@ -91,7 +91,7 @@ public:
         if (on && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0)
             SDL_GetWindowSize(window_.get(), &windowed_width_, &windowed_height_);
         SDL_SetWindowFullscreen(window_.get(), on);
-        if (!on) relearn_windowed_size();
+        check_windowed_size_ = !on;
     }
 
     void hide_cursor() override { SDL_HideCursor(); }
@@ -117,6 +117,11 @@ public:
 
     void present(const std::optional<FrameRect>& destination) override {
         if (!renderer_) return;
+        // Once the window manager has taken the window out of full screen.
+        if (check_windowed_size_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
+            check_windowed_size_ = false;
+            relearn_windowed_size();
+        }
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
         if (texture_) {
@@ -250,6 +255,7 @@ private:
     bool started_ = false;
     int windowed_width_ = 0; // the window's size before it last went full screen
     int windowed_height_ = 0;
+    bool check_windowed_size_ = false;
     SdlOwner<SDL_Window> window_;
     SdlOwner<SDL_Renderer> renderer_;
     SdlOwner<SDL_Texture> texture_;
