@@ -35,7 +35,7 @@ cp "$keld" "$work/program/keld"
 "$keld_tool" sample-data "$work/program/Game" > /dev/null || fail "no sample data"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
 # The disk driver writes nowhere (SDL2 and SDL3 name the setting differently).
-export SDL_DISKAUDIOFILE=/dev/null SDL_DISK_AUDIO_FILE=/dev/null SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
+export SDL_DISKAUDIOFILE=/dev/null SDL_AUDIO_DISK_OUTPUT_FILE=/dev/null SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
 
 # The probe goes where SDL_RenderPresent is: in the program when SDL is linked in, else in
 # the SDL library it loads.
