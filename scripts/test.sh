@@ -41,6 +41,15 @@ for program in build/default/bin/*_tests; do
     cat build/default/shuffled.log; exit 1; }
 done
 
+step "the game program played for 20 seconds under a window manager (random keys and hotkeys)"
+soak_code=0
+bash scripts/soak-keld.sh 20 build/default/bin/keld build/default/bin/keld-tool || soak_code=$?
+case $soak_code in
+  0) ;;
+  77) echo "the soak was SKIPPED: see the reason above" ;;
+  *) exit "$soak_code" ;;
+esac
+
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan > /dev/null
 cmake --build --preset asan -j "$jobs"
