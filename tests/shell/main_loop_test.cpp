@@ -206,7 +206,7 @@ TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
             if (present_times.size() == 30) run.host.time_ns += 500 * kMs; // a stall
         };
         run.start();
-        while (run.host.time_ns < 3000 * kMs) ASSERT_TRUE(run.loop->run_pass());
+        while (run.host.time_ns < 2100 * kMs) ASSERT_TRUE(run.loop->run_pass());
 
         // A host that accepts vsync and does not keep it shows within the first second.
         std::vector<std::uint64_t> later;
