@@ -72,7 +72,10 @@ public:
     virtual bool open_window(const std::string& title, int width, int height) = 0;
     // 32×32 pixels of 4 bytes R, G, B, A, row by row.
     virtual void set_window_icon(std::span<const std::uint8_t> rgba) = 0;
-    virtual void set_vsync(bool on) = 0;
+    // True when presenting now waits for the display (on) or no longer does (off).
+    virtual bool set_vsync(bool on) = 0;
+    // The refresh rate of the window's display in Hz, or 0 when the host does not know it.
+    virtual int refresh_rate_hz() = 0;
     virtual void set_presentation(int width, int height, Presentation mode) = 0;
     virtual void set_fullscreen(bool on) = 0;
     virtual void hide_cursor() = 0;

@@ -42,6 +42,15 @@ for program in build/default/bin/*_tests; do
     cat build/default/shuffled.log; exit 1; }
 done
 
+step "the game program played for 20 seconds under a window manager (random keys and hotkeys)"
+soak_code=0
+bash scripts/soak-keld.sh 20 build/default/bin/keld build/default/bin/keld-tool || soak_code=$?
+case $soak_code in
+  0) ;;
+  77) echo "the soak was SKIPPED: see the reason above" ;;
+  *) exit "$soak_code" ;;
+esac
+
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan > /dev/null
 cmake --build --preset asan -j "$jobs"
@@ -76,11 +85,11 @@ if [ "$sdl3_code" = 77 ]; then
 elif [ "$sdl3_code" != 0 ]; then
   exit "$sdl3_code"
 else
-  step "build and test with SDL3 (backend, window)"
+  step "build and test with SDL3 (backend, window, hotkeys)"
   cmake --preset sdl3 > /dev/null
   cmake --build --preset sdl3 -j "$jobs" --target keld keld-tool sdl3_platform_tests
   KELD_SCREENSHOT=$PWD/build/sdl3/window.png \
-    ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^keld_window_test$'
+    ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^keld_window_test$|^keld_hotkeys_window_test$'
 
   step "SDL3 for Windows x64 from its source archive (MinGW-w64, static)"
   bash scripts/build-sdl3.sh mingw

@@ -4,8 +4,9 @@
 
 namespace keld {
 
-MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, Session session)
-    : platform_(platform), machine_(machine), settings_(settings), session_(session), clock_(platform.now_ns()) {}
+MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session)
+    : platform_(platform), machine_(machine), settings_(settings), session_(session), clock_(platform.now_ns()),
+      pacer_(vsync, platform.refresh_rate_hz()) {}
 
 bool MainLoop::run_pass() {
     handle_events();
@@ -15,8 +16,17 @@ bool MainLoop::run_pass() {
     sound_.queue_pass(platform_);
     video_.show_pass(platform_, machine_, ticks > 0, settings_);
     clock_.end_pass();
-    if (ticks == 0) platform_.delay_ms(1);
+    wait_for_next_pass(ticks);
     return running_;
+}
+
+void MainLoop::wait_for_next_pass(int ticks) {
+    if (pacer_.pacing()) {
+        if (const std::uint32_t ms = pacer_.wait_ms(platform_.now_ns()); ms > 0) platform_.delay_ms(ms);
+    } else if (ticks == 0) {
+        // A pass without a tick leaves the core to others for a moment.
+        platform_.delay_ms(1);
+    }
 }
 
 void MainLoop::handle_events() {
@@ -53,6 +63,7 @@ void MainLoop::handle_player_input(const Event& event) {
 int MainLoop::run_ticks() {
     pass_start_ns_ = platform_.now_ns();
     clock_.begin_pass(pass_start_ns_);
+    pacer_.pass_started(pass_start_ns_);
     int ticks = 0;
     while (running_ && clock_.take_tick()) {
         if (session_.playback != nullptr && !session_.playback->before_tick(machine_)) {

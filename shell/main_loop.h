@@ -6,6 +6,7 @@
 #include "machine/tick_clock.h"
 #include "platform/platform.h"
 #include "recording/recorder.h"
+#include "shell/pass_pacer.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
 #include "shell/video.h"
@@ -22,7 +23,9 @@ struct Session {
 // The main thread's loop: events, input, the game's ticks, sound and presentation.
 class MainLoop {
 public:
-    MainLoop(Platform& platform, Machine& machine, Settings& settings, Session session = {});
+    // vsync: the platform says presenting waits for the display; where it does not, the
+    // loop keeps itself to the display's refresh rate.
+    MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session = {});
 
     // One pass; false when the loop ends after it (the window was closed or the game
     // has finished). A pass always completes, presentation included.
@@ -33,6 +36,7 @@ public:
 private:
     void handle_events();
     void handle_player_input(const Event& event);
+    void wait_for_next_pass(int ticks);
     // The ticks that are due; returns how many ran.
     int run_ticks();
 
@@ -43,6 +47,7 @@ private:
     TickClock clock_;
     SoundOutput sound_;
     VideoOutput video_;
+    PassPacer pacer_;
     bool running_ = true;
     bool game_ended_ = false;
     std::uint64_t pass_start_ns_ = 0;

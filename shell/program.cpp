@@ -31,16 +31,18 @@ std::filesystem::path find_base_folder(Platform& platform) {
 struct StartedWindow {
     bool ok;
     std::string error;
+    bool vsync;
 };
 
 StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
     if (!platform.open_window(kTitle, kWindowWidth, kWindowHeight)) {
-        return {false, platform.error_text()};
+        return {false, platform.error_text(), false};
     }
     // Without the texture nothing of the game could be seen, so it ends the run like
     // a missing window does.
-    if (!set_up_video(platform, data, settings)) return {false, platform.error_text()};
-    return {true, {}};
+    const VideoStart video = set_up_video(platform, data, settings);
+    if (!video.texture_made) return {false, platform.error_text(), false};
+    return {true, {}, video.vsync};
 }
 
 // A recording to play, read and checked against the data before any window opens.
@@ -123,7 +125,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         return fail();
     }
 
-    if (const StartedWindow window = open_window_and_video(platform, data, settings); !window.ok) {
+    const StartedWindow window = open_window_and_video(platform, data, settings);
+    if (!window.ok) {
         show_error(platform, "Cannot open a window: " + window.error);
         return fail();
     }
@@ -138,7 +141,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     machine.start_game_thread(
         [&data, setup, run_game = steps.run_game](Machine& game_machine) { run_game(game_machine, data, setup); });
 
-    MainLoop loop(platform, machine, settings, parts.session());
+    MainLoop loop(platform, machine, settings, window.vsync, parts.session());
     try {
         while (loop.run_pass()) {
         }

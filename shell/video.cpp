@@ -45,14 +45,14 @@ std::vector<std::uint8_t> window_icon(const gw2::GameData& data) {
     return icon;
 }
 
-bool set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
+VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
     if (const auto icon = window_icon(data); !icon.empty()) platform.set_window_icon(icon);
-    platform.set_vsync(true);
+    const bool vsync = platform.set_vsync(true);
     const PresentationChoice choice = presentation_for(settings.square_pixels);
     platform.set_presentation(choice.width, choice.height, choice.mode);
     platform.set_fullscreen(settings.fullscreen);
     platform.hide_cursor();
-    return platform.create_frame_texture(Machine::kScreenWidth, Machine::kScreenHeight);
+    return {platform.create_frame_texture(Machine::kScreenWidth, Machine::kScreenHeight), vsync};
 }
 
 void toggle_fullscreen(Settings& settings, Platform& platform) {

@@ -26,9 +26,13 @@ PresentationChoice presentation_for(bool square_pixels);
 // cut at its edges; empty when the data has no such sprite.
 std::vector<std::uint8_t> window_icon(const gw2::GameData& data);
 
-// Icon, vsync, presentation, full screen, cursor and the frame texture. On false the
-// texture could not be made and platform.error_text() says why.
-bool set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings);
+struct VideoStart {
+    bool texture_made; // on false platform.error_text() says why
+    bool vsync;        // presenting waits for the display
+};
+
+// Icon, vsync, presentation, full screen, cursor and the frame texture.
+VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings);
 
 // The hotkeys' actions: each flips its setting and applies it to the window at once.
 void toggle_fullscreen(Settings& settings, Platform& platform);

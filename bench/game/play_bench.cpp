@@ -1,5 +1,7 @@
 // Ticks per second of headless play of the sample game with random keys and gamepad, to
-// set beside BM_MachineHandOver: the game's own cost on top of the hand-over.
+// set beside BM_MachineHandOver: the game's own cost on top of the hand-over. The CPU
+// column counts both threads of the process, and a shared machine disturbs it far less
+// than the wall clock.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,6 +65,6 @@ void BM_PlaySampleGame(benchmark::State& state) {
     state.SetItemsProcessed(ticks); // items per second: ticks per second
     state.counters["ticks"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PlaySampleGame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaySampleGame)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,7 +21,7 @@ void BM_MachineHandOver(benchmark::State& state) {
         machine.sound_queue.clear(); // as the main loop does after each tick
     }
 }
-BENCHMARK(BM_MachineHandOver)->UseRealTime();
+BENCHMARK(BM_MachineHandOver)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_BarePingPong(benchmark::State& state) {
     std::mutex mutex;
@@ -50,7 +50,7 @@ void BM_BarePingPong(benchmark::State& state) {
     wake.notify_one();
     other.join();
 }
-BENCHMARK(BM_BarePingPong)->UseRealTime();
+BENCHMARK(BM_BarePingPong)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

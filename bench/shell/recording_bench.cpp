@@ -46,7 +46,7 @@ void run_passes(benchmark::State& state, bool recording) {
     std::optional<keld::Recorder> recorder;
     if (recording) recorder.emplace(machine, file.string(), keld::recording_start(data, 7, ""));
     machine.start_game_thread([&data](keld::Machine& m) { keld::run_game(m, data, keld::GameSetup{"", 7, nullptr}); });
-    keld::MainLoop loop(host, machine, settings, keld::Session{recorder ? &*recorder : nullptr, nullptr});
+    keld::MainLoop loop(host, machine, settings, true, keld::Session{recorder ? &*recorder : nullptr, nullptr});
 
     bool down = false;
     for (auto _ : state) {

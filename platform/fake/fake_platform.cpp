@@ -33,7 +33,10 @@ void FakePlatform::set_window_icon(std::span<const std::uint8_t> rgba) {
     icon.assign(rgba.begin(), rgba.end());
 }
 
-void FakePlatform::set_vsync(bool on) { calls.push_back(on ? "vsync on" : "vsync off"); }
+bool FakePlatform::set_vsync(bool on) {
+    calls.push_back(on ? "vsync on" : "vsync off");
+    return !vsync_fails;
+}
 
 void FakePlatform::set_presentation(int width, int height, Presentation mode) {
     calls.push_back("presentation " + std::to_string(width) + "x" + std::to_string(height) +
@@ -57,6 +60,7 @@ void FakePlatform::upload_frame(std::span<const std::uint8_t> rgba) {
 void FakePlatform::present(const std::optional<FrameRect>& destination) {
     calls.push_back("present");
     presents.push_back(destination);
+    if (refresh_ns > 0) time_ns = (time_ns / refresh_ns + 1) * refresh_ns;
     if (on_present) on_present();
 }
 
@@ -118,7 +122,10 @@ std::uint64_t FakePlatform::now_ns() {
     return time_ns;
 }
 
-void FakePlatform::delay_ms(std::uint32_t ms) { calls.push_back("delay " + std::to_string(ms)); }
+void FakePlatform::delay_ms(std::uint32_t ms) {
+    calls.push_back("delay " + std::to_string(ms));
+    if (delay_advances_clock) time_ns += std::uint64_t{ms} * 1'000'000;
+}
 
 bool FakePlatform::show_error_box(const std::string& title, const std::string& text) {
     calls.push_back("error_box");

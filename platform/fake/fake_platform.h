@@ -22,6 +22,10 @@ public:
     bool window_fails = false;
     bool texture_fails = false;
     bool audio_fails = false;
+    bool vsync_fails = false;
+    int refresh_hz = 0;                // what refresh_rate_hz() returns
+    bool delay_advances_clock = false; // delay_ms moves the clock on by its milliseconds
+    std::uint64_t refresh_ns = 0;      // when set, present waits for the next refresh
     std::string error = "fake failure";
     std::string preference = "";
     std::string base = "";
@@ -53,7 +57,8 @@ public:
     std::string base_folder() override;
     bool open_window(const std::string& title, int width, int height) override;
     void set_window_icon(std::span<const std::uint8_t> rgba) override;
-    void set_vsync(bool on) override;
+    bool set_vsync(bool on) override;
+    int refresh_rate_hz() override { return refresh_hz; }
     void set_presentation(int width, int height, Presentation mode) override;
     void set_fullscreen(bool on) override;
     void hide_cursor() override;

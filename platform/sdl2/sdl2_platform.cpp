@@ -101,8 +101,14 @@ public:
         SDL_SetWindowIcon(window_.get(), surface.get());
     }
 
-    void set_vsync(bool on) override {
-        if (renderer_) SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0);
+    bool set_vsync(bool on) override { return renderer_ && SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0; }
+
+    int refresh_rate_hz() override {
+        SDL_DisplayMode mode{};
+        if (!window_) return 0;
+        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+        return mode.refresh_rate;
     }
 
     void set_presentation(int width, int height, Presentation mode) override {

@@ -1,5 +1,6 @@
 #include <SDL3/SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -82,8 +83,12 @@ public:
         SDL_SetWindowIcon(window_.get(), surface.get());
     }
 
-    void set_vsync(bool on) override {
-        if (renderer_) SDL_SetRenderVSync(renderer_.get(), on ? 1 : 0);
+    bool set_vsync(bool on) override { return renderer_ && SDL_SetRenderVSync(renderer_.get(), on ? 1 : 0); }
+
+    int refresh_rate_hz() override {
+        if (!window_) return 0;
+        const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window_.get()));
+        return mode ? static_cast<int>(std::lround(mode->refresh_rate)) : 0;
     }
 
     void set_presentation(int width, int height, Presentation mode) override {
@@ -91,7 +96,11 @@ public:
     }
 
     void set_fullscreen(bool on) override {
-        if (window_) SDL_SetWindowFullscreen(window_.get(), on);
+        if (!window_) return;
+        if (on && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0)
+            SDL_GetWindowSize(window_.get(), &windowed_width_, &windowed_height_);
+        SDL_SetWindowFullscreen(window_.get(), on);
+        check_windowed_size_ = !on;
     }
 
     void hide_cursor() override { SDL_HideCursor(); }
@@ -117,6 +126,11 @@ public:
 
     void present(const std::optional<FrameRect>& destination) override {
         if (!renderer_) return;
+        // Once the window manager has taken the window out of full screen.
+        if (check_windowed_size_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
+            check_windowed_size_ = false;
+            relearn_windowed_size();
+        }
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
         if (texture_) {
@@ -212,6 +226,23 @@ public:
     }
 
 private:
+    // Under some window managers SDL3's X11 code misses the size the window gets back on
+    // leaving full screen: the configure event comes while SDL still waits for the frame's
+    // borders to return, and is dropped as already seen. SDL then keeps drawing a frame of
+    // the full-screen size into the smaller window. Resizing the window by a row and back
+    // makes the server report changes that SDL does take.
+    void relearn_windowed_size() {
+        SDL_SyncWindow(window_.get());
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_.get(), &width, &height);
+        if (windowed_width_ <= 0 || (width == windowed_width_ && height == windowed_height_)) return;
+        SDL_SetWindowSize(window_.get(), windowed_width_, windowed_height_ - 1);
+        SDL_SyncWindow(window_.get());
+        SDL_SetWindowSize(window_.get(), windowed_width_, windowed_height_);
+        SDL_SyncWindow(window_.get());
+    }
+
     static bool translate(const SDL_Event& raw, Event& event) {
         event = Event{};
         switch (raw.type) {
@@ -237,6 +268,9 @@ private:
     }
 
     bool started_ = false;
+    int windowed_width_ = 0; // the window's size before it last went full screen
+    int windowed_height_ = 0;
+    bool check_windowed_size_ = false;
     SdlOwner<SDL_Window> window_;
     SdlOwner<SDL_Renderer> renderer_;
     SdlOwner<SDL_Texture> texture_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct LoopRun {
     FakePlatform host;
     Settings settings;
     std::optional<MainLoop> loop;
+    bool vsync = true;
 
     LoopRun() {
         data.image.assign(gw2::kDataSegmentOffset + kKeyCharTable + 128, 0);
@@ -63,7 +65,7 @@ struct LoopRun {
                 m.hand_over_frame();
             }
         });
-        loop.emplace(host, machine, settings);
+        loop.emplace(host, machine, settings, vsync);
     }
 
     // One pass with these events; what the game saw at the pass's tick.
@@ -174,6 +176,50 @@ TEST(MainLoopSound, AStuckDeviceQueuesNoMoreThanTheLimitAndOnePass) {
         EXPECT_GE(most, std::size_t{17640});
         EXPECT_LE(most, std::size_t{17640} + static_cast<std::size_t>(one_pass_bytes));
         EXPECT_EQ(run.host.audio.size() * 2, most);
+    }
+}
+
+// Where presenting does not wait for the display (vsync refused, or accepted and not
+// kept), the loop keeps to one pass per refresh (60 Hz when the host cannot tell) and,
+// after a stall, goes on at that rate rather than making up for the lost passes.
+TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
+    constexpr std::uint64_t kMs = 1'000'000;
+    struct Case {
+        bool vsync_set;
+        bool present_waits;
+        int refresh_hz;
+        int passes_per_second;
+    };
+    for (const Case c : {Case{false, false, 60, 60}, Case{false, false, 0, 60}, Case{false, false, 144, 144},
+                         Case{true, true, 60, 60}, Case{true, false, 60, 60}, Case{true, false, 0, 60}}) {
+        SCOPED_TRACE(testing::Message() << c.vsync_set << c.present_waits << " " << c.refresh_hz);
+        LoopRun run;
+        run.host.vsync_fails = !c.vsync_set;
+        run.vsync = run.host.set_vsync(true);
+        run.host.refresh_hz = c.refresh_hz;
+        if (c.present_waits) run.host.refresh_ns = 1000 * kMs / static_cast<std::uint64_t>(c.refresh_hz);
+        run.host.step_ns = kMs; // each look at the clock: a millisecond of work
+        run.host.delay_advances_clock = true;
+        std::vector<std::uint64_t> present_times;
+        run.host.on_present = [&] {
+            present_times.push_back(run.host.time_ns);
+            if (present_times.size() == 30) run.host.time_ns += 500 * kMs; // a stall
+        };
+        run.start();
+        while (run.host.time_ns < 2100 * kMs) ASSERT_TRUE(run.loop->run_pass());
+
+        // A host that accepts vsync and does not keep it shows within the first second.
+        std::vector<std::uint64_t> later;
+        std::copy_if(present_times.begin(), present_times.end(), std::back_inserter(later),
+                     [](std::uint64_t t) { return t >= 1100 * kMs && t < 2100 * kMs; });
+        const auto expected = static_cast<std::size_t>(c.passes_per_second);
+        EXPECT_GE(later.size(), expected - 1);
+        EXPECT_LE(later.size(), expected + 1);
+        const std::uint64_t period = 1000 * kMs / static_cast<std::uint64_t>(c.passes_per_second);
+        for (std::size_t i = 1; i < later.size(); ++i) EXPECT_GE(later[i] - later[i - 1], period - 2 * kMs) << i;
+        if (c.present_waits) {
+            EXPECT_EQ(run.host.count("delay 17"), 0); // presenting paced the loop
+        }
     }
 }
 
