@@ -43,7 +43,10 @@ for target in "${targets[@]}"; do
   nice -n 19 "$bin/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=60 \
     -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "fuzz/corpus/$target" > "$log" 2>&1 || code=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  findings=$(find build/fuzz/findings -name "$target-*" -newer "build/fuzz/logs/$target.start" | wc -l)
+  # Crashes, leaks, time-outs and memory exhaustion; a slow unit (kept too) is no finding.
+  findings=$(find build/fuzz/findings -newer "build/fuzz/logs/$target.start" \
+    \( -name "$target-crash-*" -o -name "$target-leak-*" -o -name "$target-timeout-*" -o -name "$target-oom-*" \) |
+    wc -l)
   printf '%-22s %8d %12s %9d\n' "$target" $((SECONDS - start)) "${executions:-?}" "$findings"
   if [ "$code" != 0 ] || [ "$findings" != 0 ]; then
     failed=1
