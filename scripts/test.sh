@@ -2,10 +2,10 @@
 # Checks the formatting, builds everything and runs every test: the unit tests, the same
 # tests in a shuffled order and under the address and undefined-behaviour sanitizers, the
 # threading tests under the thread sanitizer, the fuzz targets briefly, a short soak of
-# headless play, the Windows cross build of the shared library
-# and the launcher, and the launcher under Wine. When the SDL3 source archive lies beside
-# the project (../shared/third_party), also a second Linux build against the real SDL3 with
-# its tests and the window test, and the game program for Windows, started under Wine.
+# headless play, the Windows cross build of the shared library and the launcher, and the
+# launcher under Wine. When the SDL3 source archive lies beside the project
+# (../shared/third_party), also a second Linux build against the real SDL3 with its tests and
+# the window test, and the game program for Windows, started under Wine.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
