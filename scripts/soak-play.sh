@@ -6,7 +6,9 @@
 #              must end on the same frame, and a run of a tenth as long must peak at
 #              nearly the same memory.
 #   KELD_TOOL  the keld-tool to run (default build/default/bin/keld-tool); pass an
-#              address-sanitizer build to soak under the sanitizers.
+#              address-sanitizer build to soak under the sanitizers (with
+#              ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0, or the
+#              quarantine of freed blocks grows the peak and the memory check fails).
 # SOAK_FOLDER names the working folder (default build/soak-play).
 # The input is random but fixed by a seed: directions, jump and fire held for a while,
 # and now and then the status, help and sound screens, ending the game and a warp to a
