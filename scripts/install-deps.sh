@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libpng-dev
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm jwm wmctrl
-  xfonts-base
+  xfonts-base time
 )
 
 missing=()

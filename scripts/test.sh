@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds everything and runs every test: the unit tests, the same
 # tests in a shuffled order and under the address and undefined-behaviour sanitizers, the
-# threading tests under the thread sanitizer, the Windows cross build of the shared library
-# and the launcher, and the launcher under Wine. When the SDL3 source archive lies beside
-# the project (../shared/third_party), also a second Linux build against the real SDL3 with
-# its tests and the window test, and the game program for Windows, started under Wine.
+# threading tests under the thread sanitizer, the fuzz targets briefly, a short soak of
+# headless play, the Windows cross build of the shared library and the launcher, and the
+# launcher under Wine. When the SDL3 source archive lies beside the project
+# (../shared/third_party), also a second Linux build against the real SDL3 with its tests and
+# the window test, and the game program for Windows, started under Wine.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,6 +61,15 @@ step "build and test (thread sanitizer, the threaded code)"
 cmake --preset tsan > /dev/null
 cmake --build --preset tsan -j "$jobs" --target machine_tests shell_tests game_tests
 ctest --preset tsan --no-tests=error -j "$jobs" -L threads
+
+step "fuzz targets (clang, address and undefined-behaviour sanitizers), a few seconds each on their seeds"
+cmake --preset fuzz > /dev/null
+cmake --build --preset fuzz -j "$jobs"
+bash scripts/fuzz.sh --seeds 5
+
+step "keld-tool play on random input: repeatable, memory flat"
+bash scripts/soak-play.sh 10000 > build/default/soak-play.log 2>&1 || { cat build/default/soak-play.log; exit 1; }
+tail -2 build/default/soak-play.log
 
 step "Windows cross build of the shared library and the launcher (MinGW-w64)"
 cmake --preset mingw > /dev/null

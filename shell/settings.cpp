@@ -1,11 +1,11 @@
 #include "shell/settings.h"
 
 #include <array>
-#include <fstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "formats/file_io.h"
+#include "launcher/settings_file.h"
 
 namespace keld {
 namespace {
@@ -33,23 +33,20 @@ constexpr std::array<Switch, 3> kSwitches = {{
     {"--square-pixels", &Settings::square_pixels, true},
 }};
 
+void apply_settings(const launcher::SettingsMap& map, Settings& settings) {
+    for (const SettingKey& entry : kKeys) {
+        if (map.count(std::string(entry.key)) != 0) settings.*entry.field = launcher::is_on(map, entry.key);
+    }
+}
+
 } // namespace
 
+void parse_settings(std::string_view text, Settings& settings) {
+    apply_settings(launcher::parse_settings(text), settings);
+}
+
 void load_settings(const std::filesystem::path& path, Settings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        // A file saved on Windows ends its lines with CR LF.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string_view key = std::string_view(line).substr(0, equals);
-        const std::string_view value = std::string_view(line).substr(equals + 1);
-        // Exact keys, no trimming: anything else is not one of ours and is ignored.
-        for (const SettingKey& entry : kKeys) {
-            if (key == entry.key) settings.*entry.field = value == "1";
-        }
-    }
+    apply_settings(launcher::load_settings_map(path), settings);
 }
 
 void save_settings(const std::filesystem::path& path, const Settings& settings) {

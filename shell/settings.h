@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace keld {
@@ -13,6 +14,10 @@ struct Settings {
     bool soft_sound = false;
 };
 
+// Reads "keld.ini" the way the launcher does, so that both programs see the same boxes:
+// a line of one of the three keys sets it ("1" on, anything else off), a later line wins,
+// and every other line is ignored.
+void parse_settings(std::string_view text, Settings& settings);
 // Missing or unreadable files leave the settings as they are.
 void load_settings(const std::filesystem::path& path, Settings& settings);
 // Failures to write are not reported: the settings are a convenience.

@@ -34,7 +34,6 @@ constexpr int kNudge = 64;      // step forward on landing and on an empty trigg
 constexpr std::uint16_t kSpreadTable = 5048;
 
 constexpr std::uint16_t kStanding = Player::kStanding;
-constexpr std::uint16_t kWalking = Player::kWalking;
 constexpr std::uint16_t kFalling = Player::kFalling;
 
 struct Aim {
