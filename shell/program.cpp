@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include "formats/file_io.h"
@@ -38,7 +39,29 @@ StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& dat
     return {true, {}};
 }
 
+// --help, --version and mistakes on the command line end the run before anything opens.
+std::optional<int> answer_without_playing(Platform& platform, const std::vector<std::string>& args, DataLayout layout) {
+    const CommandLineRequest request = command_line_request(args);
+    switch (request.kind) {
+    case CommandLineRequest::play: return std::nullopt;
+    case CommandLineRequest::help: std::fputs(help_text(layout, platform.base_folder()).c_str(), stdout); return 0;
+    case CommandLineRequest::version: std::fputs(version_text().c_str(), stdout); return 0;
+    case CommandLineRequest::unknown_option: std::fputs(unknown_option_text(request.option).c_str(), stderr); return 2;
+    }
+    return std::nullopt;
+}
+
+// The folder that holds Game and Assets.
+std::filesystem::path data_base_folder(Platform& platform, const DataFolders& folders, DataLayout layout) {
+    if (layout == DataLayout::preference_folder && !folders.preference.empty()) return folders.preference;
+    return find_base_folder(platform);
+}
+
 int run(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
+    if (const std::optional<int> code = answer_without_playing(platform, args, steps.layout)) {
+        std::fflush(stdout);
+        return *code;
+    }
     if (!platform.init()) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", platform.error_text().c_str());
         platform.shut_down();
@@ -54,7 +77,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     Settings settings;
     if (!folders.preference.empty()) steps.load_settings(folders.preference / "keld.ini", settings);
     apply_command_line(args, settings, folders.data_folder_override);
-    const std::filesystem::path base = find_base_folder(platform);
+    const std::filesystem::path base = data_base_folder(platform, folders, steps.layout);
     folders.game = base / "Game";
     folders.assets = base / "Assets";
 
@@ -90,6 +113,14 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
 }
 
 } // namespace
+
+DataLayout built_data_layout() {
+#ifdef KELD_PACKAGED_BUILD
+    return DataLayout::preference_folder;
+#else
+    return DataLayout::beside_program;
+#endif
+}
 
 void show_error(Platform& platform, const std::string& text) {
     // Where no box can be shown (no display), the message still reaches a terminal.

@@ -32,6 +32,18 @@ constexpr std::array<Switch, 3> kSwitches = {{
     {"--square-pixels", &Settings::square_pixels, true},
 }};
 
+constexpr std::string_view kEndOfOptions = "--";
+
+const Switch* find_switch(std::string_view arg) {
+    for (const Switch& entry : kSwitches) {
+        if (arg == entry.argument) return &entry;
+    }
+    return nullptr;
+}
+
+// Anything else that starts with "--" is a mistyped option rather than a folder name.
+bool is_option(std::string_view arg) { return arg.size() > 2 && arg.starts_with("--"); }
+
 } // namespace
 
 void load_settings(const std::filesystem::path& path, Settings& settings) {
@@ -62,16 +74,26 @@ void save_settings(const std::filesystem::path& path, const Settings& settings) 
 }
 
 void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override) {
+    bool options_ended = false;
     for (const std::string& arg : args) {
-        bool is_switch = false;
-        for (const Switch& entry : kSwitches) {
-            if (arg == entry.argument) {
-                settings.*entry.field = entry.value;
-                is_switch = true;
-            }
+        if (!options_ended && arg == kEndOfOptions) {
+            options_ended = true;
+        } else if (const Switch* entry = options_ended ? nullptr : find_switch(arg)) {
+            settings.*entry->field = entry->value;
+        } else if (options_ended || !is_option(arg)) {
+            data_folder_override = arg; // "" clears an earlier one
         }
-        if (!is_switch) data_folder_override = arg; // "" clears an earlier one
     }
+}
+
+CommandLineRequest command_line_request(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == kEndOfOptions) break;
+        if (arg == "--help") return {CommandLineRequest::help, {}};
+        if (arg == "--version") return {CommandLineRequest::version, {}};
+        if (is_option(arg) && find_switch(arg) == nullptr) return {CommandLineRequest::unknown_option, arg};
+    }
+    return {};
 }
 
 } // namespace keld

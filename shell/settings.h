@@ -19,7 +19,17 @@ void load_settings(const std::filesystem::path& path, Settings& settings);
 void save_settings(const std::filesystem::path& path, const Settings& settings);
 
 // Applies the command-line arguments (without the program name) in order. Any argument
-// that is not a switch names the data folder; a later one replaces an earlier one.
+// that is not an option names the data folder; a later one replaces an earlier one.
+// After "--" every argument names a folder, even one that starts with "--".
 void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override);
+
+// What the command line asks of the program besides the settings: to play, or only to
+// print something and end. The first --help, --version or unknown option decides.
+struct CommandLineRequest {
+    enum Kind { play, help, version, unknown_option };
+    Kind kind = play;
+    std::string option; // the unknown option
+};
+CommandLineRequest command_line_request(const std::vector<std::string>& args);
 
 } // namespace keld

@@ -138,9 +138,12 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         {{"--fullscreen", "--window"}, {false, false, false}, {false, false, false}, "before"},
         {{"--window", "--fullscreen"}, {false, false, false}, {true, false, false}, "before"},
         {{"--square-pixels"}, {true, false, true}, {true, true, true}, "before"},
-        // Nothing clears square pixels or sets soft sound; near misses are folder names.
-        {{"--window", "--soft-sound"}, {true, true, false}, {false, true, false}, "--soft-sound"},
-        {{"--Window"}, {true, false, false}, {true, false, false}, "--Window"},
+        // Nothing clears square pixels or sets soft sound; unknown options are no folders.
+        {{"--window", "--soft-sound"}, {true, true, false}, {false, true, false}, "before"},
+        {{"--Window", "-w"}, {true, false, false}, {true, false, false}, "-w"},
+        // After "--" every argument is a folder; a second "--" too.
+        {{"--", "--window"}, {true, false, false}, {true, false, false}, "--window"},
+        {{"--", "--"}, {true, false, false}, {true, false, false}, "--"},
         {{"first", "D:\\Spiele\\Grimwold", "--window"},
          {true, false, false},
          {false, false, false},
@@ -154,6 +157,30 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         apply_command_line(c.args, settings, data_folder);
         expect_flags(settings, c.expected);
         EXPECT_EQ(data_folder, c.data_folder);
+    }
+}
+
+TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
+    struct Case {
+        std::vector<std::string> args;
+        CommandLineRequest::Kind kind;
+        std::string option;
+    };
+    const Case cases[] = {
+        {{}, CommandLineRequest::play, ""},
+        {{"--window", "folder", "--square-pixels", ""}, CommandLineRequest::play, ""},
+        {{"--help"}, CommandLineRequest::help, ""},
+        {{"--window", "--version", "--help"}, CommandLineRequest::version, ""},
+        {{"--fulscreen", "--help"}, CommandLineRequest::unknown_option, "--fulscreen"},
+        {{"folder", "--Help"}, CommandLineRequest::unknown_option, "--Help"},
+        {{"-h", "-", "/?"}, CommandLineRequest::play, ""}, // single dashes name folders, as before
+        {{"--", "--help", "--bogus"}, CommandLineRequest::play, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CommandLineRequest request = command_line_request(c.args);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(request.option, c.option);
     }
 }
 
