@@ -10,7 +10,13 @@ namespace {
 constexpr int kScancodeReturn = 40;
 constexpr int kScancodeF8 = 65;
 constexpr int kScancodeF9 = 66;
+constexpr int kScancodeF10 = 67;
 constexpr int kScancodeF11 = 68;
+constexpr int kScancodePrintScreen = 70;
+
+bool is_screenshot_key(const Event& event) {
+    return event.scancode == kScancodeF10 || event.scancode == kScancodePrintScreen;
+}
 
 // True when the event was one of the program's own keys, which the game never sees.
 // Only the first press counts: holding a hotkey toggles once, and its auto-repeats
@@ -31,10 +37,17 @@ bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
 
 } // namespace
 
-void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
-    if (take_hotkey(event, settings, platform)) return;
+KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
+    // The screenshot keys are the program's alone: their repeats and releases are
+    // swallowed too, and one press saves one frame.
+    if (is_screenshot_key(event)) {
+        const bool pressed = event.kind == EventKind::key_down && !event.repeat;
+        return pressed ? KeyRequest::screenshot : KeyRequest::none;
+    }
+    if (take_hotkey(event, settings, platform)) return KeyRequest::none;
     const int code = xt_scan_code(event.scancode);
     if (code != 0) machine.key_event(code, event.kind == EventKind::key_down);
+    return KeyRequest::none;
 }
 
 void release_all_keys(Machine& machine) { machine.keys.fill(0); }

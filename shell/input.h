@@ -6,8 +6,11 @@
 
 namespace keld {
 
+// What a key asks of the main loop beyond what handle_key does at once.
+enum class KeyRequest { none, screenshot };
+
 // A key went down or up: the program's hotkeys, every other key to the Machine.
-void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
+KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
 
 // The window lost the keyboard: no key may stay down.
 void release_all_keys(Machine& machine);

@@ -1,11 +1,14 @@
 #include "shell/main_loop.h"
 
+#include <utility>
+
 #include "shell/input.h"
 
 namespace keld {
 
-MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings)
-    : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()) {}
+MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, std::filesystem::path screenshot_folder)
+    : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()),
+      screenshots_(std::move(screenshot_folder)) {}
 
 bool MainLoop::run_pass() {
     handle_events();
@@ -13,6 +16,11 @@ bool MainLoop::run_pass() {
     const int ticks = run_ticks();
     sound_.queue_pass(platform_);
     video_.show_pass(platform_, machine_, ticks > 0, settings_);
+    if (screenshot_asked_) {
+        // The frame just shown, as the player saw it when the pass ended.
+        screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, local_time_now());
+        screenshot_asked_ = false;
+    }
     clock_.end_pass();
     if (ticks == 0) platform_.delay_ms(1);
     return running_;
@@ -27,7 +35,9 @@ void MainLoop::handle_events() {
             break;
         case EventKind::focus_lost: release_all_keys(machine_); break;
         case EventKind::key_down:
-        case EventKind::key_up: handle_key(event, machine_, settings_, platform_); break;
+        case EventKind::key_up:
+            if (handle_key(event, machine_, settings_, platform_) == KeyRequest::screenshot) screenshot_asked_ = true;
+            break;
         case EventKind::gamepad_added:
         case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
         }

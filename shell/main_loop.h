@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "machine/machine.h"
 #include "machine/tick_clock.h"
 #include "platform/platform.h"
+#include "shell/screenshot.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
 #include "shell/video.h"
@@ -14,7 +16,8 @@ namespace keld {
 // The main thread's loop: events, input, the game's ticks, sound and presentation.
 class MainLoop {
 public:
-    MainLoop(Platform& platform, Machine& machine, Settings& settings);
+    // F10 saves the shown frame into screenshot_folder; with none given it saves nothing.
+    MainLoop(Platform& platform, Machine& machine, Settings& settings, std::filesystem::path screenshot_folder = {});
 
     // One pass; false when the loop ends after it (the window was closed or the game
     // has finished). A pass always completes, presentation included.
@@ -31,6 +34,8 @@ private:
     TickClock clock_;
     SoundOutput sound_;
     VideoOutput video_;
+    ScreenshotWriter screenshots_;
+    bool screenshot_asked_ = false;
     bool running_ = true;
 };
 

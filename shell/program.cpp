@@ -99,7 +99,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         run_game(game_machine, data, control_panel_path);
     });
 
-    MainLoop loop(platform, machine, settings);
+    const std::filesystem::path screenshots = folders.preference.empty() ? "" : folders.preference / "screenshots";
+    MainLoop loop(platform, machine, settings, screenshots);
     while (loop.run_pass()) {
     }
     const std::string failure = machine.failure_message();
