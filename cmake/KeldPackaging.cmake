@@ -3,7 +3,7 @@
 # a .deb and a .tar.gz; on Windows one folder with both programs and a read-me, as a .zip.
 include(GNUInstallDirs)
 
-set(KELD_APP_ID org.keldport.Keld)
+set(KELD_APP_ID org.keldport.keld)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)

@@ -32,7 +32,7 @@ trap cleanup EXIT
 
 root=$work/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg -x could not unpack $deb"
-app=org.keldport.Keld
+app=org.keldport.keld
 
 echo "-- desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/$app.desktop" || fail "the desktop entry is not valid"
