@@ -52,9 +52,9 @@ set(CPACK_PACKAGE_NAME keldport)
 set(CPACK_PACKAGE_VENDOR "The KeldPort developers")
 set(CPACK_PACKAGE_CONTACT "The KeldPort developers <keldport@keldport.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "native port of the MS-DOS EGA platform game Grimwold")
-set(CPACK_PACKAGE_DESCRIPTION "KeldPort plays Grimwold 1.12 from the files of your own MS-DOS copy,
-with the original's speed, EGA colours and PC-speaker sound, in a modern window
-with keyboard or gamepad. It ships none of the game's data: copy your game files
-into the Game folder of ~/.local/share/KeldPort/KELD.")
+set(CPACK_PACKAGE_DESCRIPTION "KeldPort plays Grimwold 1.12 from the files of your own MS-DOS
+copy, with the original's speed, EGA colours and PC-speaker sound, in a
+modern window with keyboard or gamepad. It ships none of the game's data:
+copy your game files into the Game folder of ~/.local/share/KeldPort/KELD.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 include(CPack)

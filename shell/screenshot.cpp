@@ -11,10 +11,14 @@ namespace keld {
 
 std::string screenshot_name(const std::tm& time, int number) {
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &time);
-    std::string name = std::string("keld-") + stamp;
-    if (number > 1) name += "-" + std::to_string(number);
-    return name + ".png";
+    std::strftime(stamp, sizeof stamp, "keld-%Y-%m-%d_%H-%M-%S", &time);
+    char name[48];
+    if (number > 1) {
+        std::snprintf(name, sizeof name, "%s-%d.png", stamp, number);
+    } else {
+        std::snprintf(name, sizeof name, "%s.png", stamp);
+    }
+    return name;
 }
 
 std::tm local_time_now() {

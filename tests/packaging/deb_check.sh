@@ -7,7 +7,7 @@
 # 3. its keld, unpacked with dpkg -x, answers --help and --version, then plays the sample
 #    game placed in the player's data folder on a virtual X display: the window opens, the
 #    Assets are extracted beside Game in that folder, and F10 saves a 320x200 screenshot.
-#    It is compared with the frame keld-tool play draws at the same tick of the title.
+#    It must be one of the frames keld-tool play draws of the same game.
 # Usage: deb_check.sh PACKAGE.deb KELD_TOOL [SCREENSHOT_FOLDER]
 # Exits 77 (skipped) when a tool is missing.
 set -uo pipefail
@@ -40,13 +40,13 @@ echo "-- appstreamcli validate"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app.metainfo.xml" ||
   fail "the AppStream metainfo is not valid"
 echo "-- lintian"
-lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1
+lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1
 cat "$work/lintian.log"
 grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
 
 echo "-- the file list"
 dpkg-deb --contents "$deb" | awk '{print $6}' > "$work/files"
-for file in usr/bin/keld usr/bin/keld-tool "usr/share/applications/$app.desktop" \
+for file in usr/games/keld usr/games/keld-tool "usr/share/applications/$app.desktop" \
   "usr/share/metainfo/$app.metainfo.xml" usr/share/doc/keldport/README.md usr/share/doc/keldport/copyright \
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app.png; do
   grep -qx "./$file" "$work/files" || fail "the package lacks /$file"
@@ -54,7 +54,7 @@ done
 echo "$(wc -l < "$work/files") entries, every expected file among them"
 
 echo "-- keld --help and --version"
-keld=$root/usr/bin/keld
+keld=$root/usr/games/keld
 "$keld" --version > "$work/version" || fail "keld --version failed"
 cat "$work/version"
 "$keld" --help > "$work/help" || fail "keld --help failed"
@@ -71,8 +71,8 @@ open_display "$work"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
 wait_for_game_window "$keld_pid" "$work/keld.log" 100
-# The title holds still after its first second; the screenshot is taken well after.
-sleep 3
+# Some seconds into the title.
+sleep 2
 xdotool windowfocus --sync "$window" > /dev/null 2>&1
 xdotool key --window "$window" F10
 png=""
@@ -90,17 +90,23 @@ code=$?
 keld_pid=""
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
 [ -f "$data/Assets/MANIFEST.TXT" ] || fail "the Assets were not extracted into $data"
-[ -e "$root/usr/bin/Assets" ] && fail "the installed keld wrote beside itself"
+[ -e "$root/usr/games/Assets" ] && fail "the installed keld wrote beside itself"
 read -r width height < <(pngtopnm "$png" | pnmfile | sed -n 's/.* \([0-9]*\) by \([0-9]*\) .*/\1 \2/p')
 [ "$width x $height" = "320 x 200" ] || fail "the screenshot is $width x $height, not 320 x 200"
 
-# The same moment in keld-tool play: the title as it stands after a few seconds.
-"$keld_tool" play "$data/Assets" --ticks 350 --frames "$work/frames" --every 350 > "$work/play.log" 2>&1 ||
+# The same moment in keld-tool play: the title animates, and the host's clock does not say
+# which tick was shown, so the screenshot is looked for among the frames of every tick.
+"$keld_tool" play "$data/Assets" --ticks 700 --frames "$work/frames" --every 1 > "$work/play.log" 2>&1 ||
   fail "keld-tool play failed: $(cat "$work/play.log")"
-if cmp -s <(pngtopnm "$png") <(pngtopnm "$work/frames/frame-000350.png"); then
-  echo "the F10 screenshot $(basename "$png") is 320x200, the same picture as keld-tool play's frame at tick 350"
-else
-  fail "the F10 screenshot differs from keld-tool play's frame at tick 350"
-fi
-[ -n "$shots" ] && cp "$work/frames/frame-000350.png" "$shots/play-350.png"
+shot_sum=$(pngtopnm "$png" | md5sum)
+match=""
+for frame in "$work"/frames/frame-*.png; do
+  if [ "$(pngtopnm "$frame" | md5sum)" = "$shot_sum" ]; then
+    match=$frame
+    break
+  fi
+done
+[ -n "$match" ] || fail "the F10 screenshot is none of keld-tool play's frames of the first 700 ticks"
+echo "the F10 screenshot $(basename "$png") is 320x200 and the same picture as keld-tool play's $(basename "$match")"
+[ -n "$shots" ] && cp "$match" "$shots/play-match.png"
 echo "the installed keld played the sample game from $data, extracted its Assets there and saved $(basename "$png")"
