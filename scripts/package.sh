@@ -21,7 +21,7 @@ echo "== Linux: .deb and .tar.gz"
 cmake --preset package > /dev/null
 cmake --build --preset package -j "$jobs"
 (cd build/package && cpack -B "$PWD/cpack" > cpack.log) || { cat build/package/cpack.log; exit 1; }
-cp build/package/cpack/keldport-*.deb build/package/cpack/keldport-*.tar.gz "$out/"
+cp build/package/cpack/keldport*.deb build/package/cpack/keldport*.tar.gz "$out/"
 
 echo "== Windows: .zip"
 sdl3_code=0

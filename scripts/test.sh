@@ -71,7 +71,7 @@ cmake --preset package > /dev/null
 cmake --build --preset package -j "$jobs"
 (cd build/package && cpack -G DEB -B "$PWD/cpack" > cpack.log) || { cat build/package/cpack.log; exit 1; }
 deb_code=0
-bash tests/packaging/deb_check.sh build/package/cpack/keldport-*.deb build/package/bin/keld-tool \
+bash tests/packaging/deb_check.sh build/package/cpack/keldport_*.deb build/package/bin/keld-tool \
   build/package/check || deb_code=$?
 case $deb_code in
   0) ;;
