@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 #include "dosexe/exe_data.h"
 #include "formats/error.h"
@@ -59,23 +60,45 @@ void decode_everything(const std::string& prefix, const std::map<std::string_vie
 
 } // namespace
 
-std::string find_game_file(const std::string& prefix, const std::string& name) {
+std::vector<std::string> list_folder(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) return names;
+    // Stepping on throws: a listing that breaks off is a failure of the system, not a missing file.
+    for (const std::filesystem::directory_entry& entry : entries) {
+        try {
+            names.push_back(path_to_utf8(entry.path().filename()));
+        } catch (const std::system_error&) {
+            // Not valid text (Windows allows unpaired surrogates), so it is none of the game's names.
+        }
+    }
+    return names;
+}
+
+namespace {
+
+std::string find_in_folder(const std::string& prefix, const std::string& name, const ListFolder& list) {
     std::error_code error;
     const std::string exact = prefix + name;
     if (std::filesystem::is_regular_file(utf8_to_path(exact), error)) return exact;
 
     const std::filesystem::path folder = prefix.empty() ? std::filesystem::path(".") : utf8_to_path(prefix);
-    std::filesystem::directory_iterator entries(folder, error);
-    if (error) return "";
-    // Stepping on throws: a listing that breaks off is a failure of the system, not a missing file.
-    for (const std::filesystem::directory_entry& entry : entries) {
-        const std::string entry_name = path_to_utf8(entry.path().filename());
+    for (const std::string& entry_name : list(folder)) {
         if (ascii_capitals(entry_name) == name) return prefix + entry_name;
     }
     return "";
 }
 
-CheckResult check_game_files(const std::string& folder) {
+} // namespace
+
+std::string find_game_file(const std::string& prefix, const std::string& name) {
+    return find_in_folder(prefix, name, list_folder);
+}
+
+CheckResult check_game_files(const std::string& folder) { return check_game_files(folder, list_folder); }
+
+CheckResult check_game_files(const std::string& folder, const ListFolder& list) {
     if (!is_folder(folder)) return {false, "The Game folder does not exist yet."};
     const std::string prefix = with_trailing_separator(folder);
 
@@ -83,15 +106,19 @@ CheckResult check_game_files(const std::string& folder) {
     std::string missing;
     int missing_count = 0;
     auto look_for = [&](std::string_view name) {
-        found[name] = find_game_file(prefix, std::string(name));
+        found[name] = find_in_folder(prefix, std::string(name), list);
         if (found[name].empty()) {
             missing += ' ';
             missing += name;
             ++missing_count;
         }
     };
-    look_for("VELT.EXE");
-    for (const std::string_view name : kDataFileNames) look_for(name);
+    try {
+        look_for("VELT.EXE");
+        for (const std::string_view name : kDataFileNames) look_for(name);
+    } catch (const std::system_error&) {
+        return {false, "The Game folder cannot be read to the end."};
+    }
 
     if (missing_count == 1 + static_cast<int>(kDataFileNames.size())) {
         return {false, "No game files in the Game folder yet."};

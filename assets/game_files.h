@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gw2 {
 
@@ -21,6 +24,15 @@ inline constexpr std::array<std::string_view, 17> kDataFileNames = {
 // capitals equals name, else "".
 std::string find_game_file(const std::string& prefix, const std::string& name);
 
+// The UTF-8 names of a folder's entries; none when it cannot be opened. Names that are not
+// valid text are left out, as no game file has one. Throws std::system_error when the
+// listing breaks off.
+std::vector<std::string> list_folder(const std::filesystem::path& folder);
+using ListFolder = std::function<std::vector<std::string>(const std::filesystem::path& folder)>;
+
+// Never throws for problems with the user's files: they are in the result.
 CheckResult check_game_files(const std::string& folder);
+// The same with the folder listed by `list`, so that tests can break the listing off.
+CheckResult check_game_files(const std::string& folder, const ListFolder& list);
 
 } // namespace gw2

@@ -76,11 +76,20 @@ bool Game::load_control_panel() {
     }
 }
 
-bool Game::save_control_panel() {
+bool Game::save_control_panel() { return write_control_panel(control_panel); }
+
+bool Game::save_record() {
+    if (world.score <= control_panel.high_score) return false;
+    ControlPanel with_record = control_panel;
+    with_record.high_score = world.score;
+    return write_control_panel(with_record);
+}
+
+bool Game::write_control_panel(const ControlPanel& panel) const {
     if (options.control_panel_path.empty()) return false;
-    gw2::Bytes bytes(control_panel.scan_codes.begin(), control_panel.scan_codes.end());
+    gw2::Bytes bytes(panel.scan_codes.begin(), panel.scan_codes.end());
     for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<std::uint8_t>(control_panel.high_score >> shift));
+        bytes.push_back(static_cast<std::uint8_t>(panel.high_score >> shift));
     }
     try {
         // The old file stays whole until the new one is completely written: a crash or a

@@ -27,14 +27,14 @@ constexpr int kTitleScrollStep = 4;
 constexpr int kTitleCycleEnd = 480;
 
 // Hundredths of a second of the wall clock: the seed when none is given.
-int clock_seed() {
+} // namespace
+
+std::int32_t clock_seed() {
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
     const auto hundred_ns =
         std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(since_epoch).count();
     return static_cast<int>((hundred_ns / 100000) % 100);
 }
-
-} // namespace
 
 Game::Game(Machine& machine_ref, const gw2::GameData& data_ref, GameOptions options_value)
     : machine(machine_ref), data(data_ref), options(std::move(options_value)) {
@@ -119,19 +119,25 @@ void Game::play_game() {
 
             if (abort_game) break;
             if (world.outcome < 0) {
+                const bool last_life = world.lives == 1;
+                const bool game_ends = last_life || level >= kLevelCount + 1;
+                if (game_ends) save_record();
                 death_sequence();
                 world.lives -= 1;
-                if (world.lives == 0) {
+                if (last_life) {
                     game_over();
                     break;
                 }
-                if (level >= kLevelCount + 1) break;
+                if (game_ends) break;
                 continue; // the same level again
             }
             level += 1;
             machine.play_sound(kLevelDoneSound);
-            if (level == kLevelCount + 1) ending_story();
-            if (level > kLevelCount) break;
+            if (level > kLevelCount) {
+                save_record();
+                if (level == kLevelCount + 1) ending_story();
+                break;
+            }
         }
 
         // A continue lowers `level` so that the increment above lands on the level offered.

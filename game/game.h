@@ -30,6 +30,9 @@ struct ControlPanel {
 };
 
 // What the program shell hands the Game; the game program sets only the control-panel path.
+// A seed from the wall clock, 0 … 99, for a game whose options give none.
+std::int32_t clock_seed();
+
 struct GameOptions {
     std::string control_panel_path; // UTF-8; empty: the file is neither read nor written
     bool alternate_keys = true;     // Space and Z jump, X fires, unless assigned otherwise
@@ -68,6 +71,10 @@ public:
     // Controls and the control-panel file.
     bool load_control_panel();
     bool save_control_panel();
+    // Once a game's last score is known: a new record goes to the file at once, before the
+    // screens that end the game, so that closing the window during them keeps it. The
+    // high score in memory stays the old one until the high-score screen has shown it.
+    bool save_record();
     PlayerInput read_controls() const;
     void wait_acknowledge();
     int prompt_key();
@@ -116,6 +123,7 @@ public:
 
 private:
     void set_fade_step(int step);
+    bool write_control_panel(const ControlPanel& panel) const;
 };
 
 } // namespace keld

@@ -125,8 +125,12 @@ void Game::show_message(std::int32_t offset, std::span<const std::uint16_t> text
 void Game::game_end(bool& continue_game) {
     continue_game = false;
 
-    // Only a better score is a record: an equal one leaves the old holder's.
+    // Only a better score is a record: an equal one leaves the old holder's. It is kept
+    // and saved before the screen that shows it: a window closed there keeps the record.
     if (world.score > control_panel.high_score) {
+        const std::uint32_t old_record = control_panel.high_score;
+        control_panel.high_score = world.score;
+        save_control_panel();
         open_window(18, 11);
         machine.cursor_y += 3;
         machine.print_centred(text(kRecordTitle));
@@ -135,15 +139,12 @@ void Game::game_end(bool& continue_game) {
         machine.print_centred(number_text(world.score));
         machine.print(text(kRecordAfterScore));
         machine.print_centred(text(kRecordOld));
-        machine.print_centred(number_text(control_panel.high_score));
+        machine.print_centred(number_text(old_record));
         machine.print(text(kRecordAfterOld));
         machine.cursor_y += 5;
         machine.print_centred(text(kRecordPraise));
         machine.print_centred(text(kRecordPraise2));
         wait_acknowledge();
-        // Saved at once: a program closed at the continue offer keeps the record.
-        control_panel.high_score = world.score;
-        save_control_panel();
     }
 
     // Nothing to continue after the ending, after a game the player ended himself, or

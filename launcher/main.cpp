@@ -2,6 +2,7 @@
 // the settings map, which need no window and are tested on their own.
 #include <windows.h>
 
+#include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -11,6 +12,7 @@
 #include <system_error>
 
 #include "formats/file_io.h"
+#include "launcher/extraction.h"
 #include "launcher/folders.h"
 #include "launcher/settings_file.h"
 #include "launcher/status.h"
@@ -67,6 +69,7 @@ struct Launcher {
     LauncherFolders folders;
     std::filesystem::path settings_path; // empty without a roaming folder
     SettingsMap settings_map;
+    Extraction extraction;
     HFONT message_font = nullptr;
     HFONT title_font = nullptr;
     HWND status_label = nullptr;
@@ -115,11 +118,10 @@ void open_game_folder() {
 }
 
 bool extract() {
-    const auto failure = extract_with_progress(launcher.folders, show_status);
-    if (!failure) return true;
-    MessageBoxW(nullptr, utf8_to_wide(*failure).c_str(), kBoxTitle, MB_ICONERROR);
-    refresh_status();
-    return false;
+    return launcher.extraction.run(launcher.folders, show_status, [](const std::string& failure) {
+        MessageBoxW(nullptr, utf8_to_wide(failure).c_str(), kBoxTitle, MB_ICONERROR);
+        refresh_status();
+    });
 }
 
 bool start_game(HWND window) {
@@ -187,7 +189,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_COMMAND: {
         const int id = static_cast<short>(LOWORD(wparam));
         if (!is_own_command(id)) break;
-        on_command(window, id);
+        if (!launcher.extraction.busy()) on_command(window, id);
         return 0;
     }
     default: break;
@@ -252,10 +254,25 @@ HWND create_window(HINSTANCE instance, int dpi) {
     return window;
 }
 
+// ShellExecuteW may use COM, which each thread that calls it has to start first.
+class ComApartment {
+public:
+    ComApartment() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComApartment() {
+        if (started_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool started_;
+};
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     SetProcessDPIAware();
+    const ComApartment com;
 
     const auto own_path = read_whole_path(
         [](wchar_t* buffer, std::uint32_t capacity) { return GetModuleFileNameW(nullptr, buffer, capacity); });

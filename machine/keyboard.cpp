@@ -147,6 +147,7 @@ int xt_scan_code(int scancode) {
 
 void Machine::key_event(int code, bool down) {
     const int key = code & 127;
+    if (input_listener != nullptr) input_listener->key(key, down);
     if (!down) {
         keys[static_cast<std::size_t>(key)] = 0;
         return;
@@ -160,6 +161,23 @@ void Machine::key_event(int code, bool down) {
     } catch (const std::out_of_range&) {
         last_char_value = 0;
     }
+}
+
+void Machine::release_all_keys() {
+    for (std::size_t key = 0; key < keys.size(); ++key) {
+        if (keys[key] != 0) key_event(static_cast<int>(key), false);
+    }
+}
+
+void Machine::set_pad(bool present, std::int32_t direction, bool button1, bool button2) {
+    if (present == pad_present && direction == pad_direction && button1 == pad_button1 && button2 == pad_button2) {
+        return;
+    }
+    pad_present = present;
+    pad_direction = direction;
+    pad_button1 = button1;
+    pad_button2 = button2;
+    if (input_listener != nullptr) input_listener->pad(present, direction, button1, button2);
 }
 
 void Machine::clear_keyboard() {

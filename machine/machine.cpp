@@ -41,6 +41,7 @@ bool Machine::run_frame() {
     }
     sound_tick();
     sound_tick();
+    ++ticks_run_;
     std::unique_lock lock(mutex_);
     tick_pending_ = true;
     wake_.notify_all();

@@ -19,6 +19,14 @@ namespace keld {
 // Thrown by value to unwind the game thread; caught only by the game thread's body.
 struct QuitProgram {};
 
+// Sees, on the main thread, every input the Machine receives, as it receives it.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void key(int code, bool down) = 0;
+    virtual void pad(bool present, std::int32_t direction, bool button1, bool button2) = 0;
+};
+
 // The emulated PC. The main thread and the game thread strictly alternate, so only
 // the three hand-over flags are guarded; everything else is shared without locks.
 class Machine {
@@ -47,8 +55,18 @@ public:
     // QuitProgram that ended the game function; empty when the game ended normally.
     const std::string& failure_message() const { return failure_message_; }
 
+    // Main thread: run_frame calls that handed a tick over.
+    std::uint64_t ticks_run() const { return ticks_run_; }
+
     // Main thread: a key with XT scan code `code` (bit 7 ignored) went down or up.
     void key_event(int code, bool down);
+    // Main thread: every key that is down goes up, as when the window loses the keyboard.
+    void release_all_keys();
+    // Main thread: a gamepad with this direction and these buttons; told to the listener
+    // only when it changes.
+    void set_pad(bool present, std::int32_t direction, bool button1, bool button2);
+    // Main thread: no gamepad; its last direction and buttons stay, unread.
+    void set_pad_absent() { set_pad(false, pad_direction, pad_button1, pad_button2); }
     // Game thread: no key down and no press waiting.
     void clear_keyboard();
     // Game thread: the character of the last key pressed; reading leaves it in place.
@@ -112,6 +130,7 @@ public:
     bool pad_button1 = false;
     bool pad_button2 = false;
     std::function<void()> tick_callback;
+    InputListener* input_listener = nullptr; // main thread; null: nobody listens
     bool sound_on = true;
     std::vector<std::uint16_t> sound_queue;
     const gw2::Sound* current_sound = nullptr;
@@ -122,6 +141,7 @@ private:
     void game_thread_body(GameFunction fn);
     void run_game_function(const GameFunction& fn);
 
+    std::uint64_t ticks_run_ = 0;
     std::thread game_thread_;
     std::mutex mutex_;
     std::condition_variable wake_;

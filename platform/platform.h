@@ -107,6 +107,9 @@ public:
     virtual std::uint64_t now_ns() = 0;
     virtual void delay_ms(std::uint32_t ms) = 0;
 
+    // Leaves full screen and hides the window, so that an error box shown next cannot end
+    // up behind a window that no longer draws. Does nothing without a window.
+    virtual void hide_window() = 0;
     // A modal error box without a parent window; false when it could not be shown.
     virtual bool show_error_box(const std::string& title, const std::string& text) = 0;
 

@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream lintian
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm jwm wmctrl
+  xfonts-base
 )
 
 missing=()

@@ -19,7 +19,8 @@ step_end() {
 step() { step_end; step_start=$SECONDS; printf '\n== %s\n' "$*"; }
 
 step "dependencies"
-bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
+mkdir -p build
+bash scripts/install-deps.sh > build/deps.log 2>&1 || { cat build/deps.log; exit 1; }
 
 step "formatting"
 bash scripts/check-format.sh

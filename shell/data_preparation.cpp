@@ -17,6 +17,17 @@ std::string missing_game_message(const std::string& check_message, const std::fi
            gw2::path_to_utf8(game) + "\nthen start KELD Launcher.";
 }
 
+// A copy cut short (a full disk, a kill) must leave no file: a short one would stand in
+// for the player's own for good, as nothing is copied over an existing file. Failures are
+// not reported; the game then starts with the default keys. The copy is a new file, so it
+// takes later saves even when the player's own is read-only.
+void copy_whole_or_not_at_all(const std::filesystem::path& source, const std::filesystem::path& target) {
+    try {
+        gw2::write_file_replacing(gw2::path_to_utf8(target), gw2::read_whole_file(gw2::path_to_utf8(source)));
+    } catch (const std::exception&) {
+    }
+}
+
 // The game keeps its key assignment and high score in the preference folder; the
 // player's own file from the Game folder seeds it once and is never copied over it.
 std::string place_control_panel(const DataFolders& folders) {
@@ -28,38 +39,59 @@ std::string place_control_panel(const DataFolders& folders) {
     // save of the control panel fail.
     if (!std::filesystem::exists(std::filesystem::symlink_status(target, ignored)) &&
         std::filesystem::is_regular_file(source, ignored)) {
-        std::filesystem::copy(source, target, ignored); // refuses to overwrite
+        copy_whole_or_not_at_all(source, target);
     }
     return gw2::path_to_utf8(target);
+}
+
+// Extracts the Assets folder from the Game folder; false after showing why it could not.
+bool extract(const DataFolders& folders, const ShowError& show_error) {
+    const std::string game = gw2::path_to_utf8(folders.game);
+    if (const gw2::CheckResult check = gw2::check_game_files(game); !check.ok) {
+        show_error(missing_game_message(check.message, folders.game));
+        return false;
+    }
+    try {
+        gw2::extract_assets(game, gw2::path_to_utf8(folders.assets), gw2::ProgressFn{});
+    } catch (const std::exception& error) {
+        show_error(std::string("Could not extract the assets: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+// Loads the data set; false after showing the loader's message.
+bool load(const std::filesystem::path& folder, gw2::GameData& data, const ShowError& show_error) {
+    try {
+        data = gw2::load_game_data(gw2::path_to_utf8(folder));
+        return true;
+    } catch (const std::exception& error) {
+        show_error(error.what());
+        return false;
+    }
 }
 
 } // namespace
 
 bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::string& control_panel_path,
                   const ShowError& show_error) {
-    std::filesystem::path assets = folders.assets;
     if (!folders.data_folder_override.empty()) {
         // The named folder is played as it is, without checks or extraction.
-        assets = gw2::utf8_to_path(folders.data_folder_override);
-    } else if (!gw2::check_assets(gw2::path_to_utf8(assets)).ok) {
-        const std::string game = gw2::path_to_utf8(folders.game);
-        if (const gw2::CheckResult check = gw2::check_game_files(game); !check.ok) {
-            show_error(missing_game_message(check.message, folders.game));
-            return false;
+        if (!load(gw2::utf8_to_path(folders.data_folder_override), data, show_error)) return false;
+    } else if (!gw2::check_assets(gw2::path_to_utf8(folders.assets)).ok) {
+        if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
+    } else {
+        std::string load_failure;
+        if (!load(folders.assets, data, [&](const std::string& text) { load_failure = text; })) {
+            // The manifest agrees with files that do not load (edited by hand, or written
+            // by another program): a fresh extraction mends it, as it mends a folder that
+            // fails its check, when the Game folder allows one.
+            if (!gw2::check_game_files(gw2::path_to_utf8(folders.game)).ok) {
+                show_error(load_failure);
+                return false;
+            }
+            if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
         }
-        try {
-            gw2::extract_assets(game, gw2::path_to_utf8(assets), gw2::ProgressFn{});
-        } catch (const std::exception& error) {
-            show_error(std::string("Could not extract the assets: ") + error.what());
-            return false;
-        }
-    }
-
-    try {
-        data = gw2::load_game_data(gw2::path_to_utf8(assets));
-    } catch (const std::exception& error) {
-        show_error(error.what());
-        return false;
     }
     control_panel_path = place_control_panel(folders);
     return true;

@@ -14,6 +14,8 @@ constexpr const char* kUsage = "Usage: keld [options] [data folder]\n"
                                "  --window          play in a window\n"
                                "  --fullscreen      play full screen\n"
                                "  --square-pixels   square pixels with whole-number scaling\n"
+                               "  --record FILE     write a recording of the session into FILE\n"
+                               "  --playback FILE   play the recording FILE instead of your keys\n"
                                "  --help            print this help and end\n"
                                "  --version         print the version and end\n"
                                "  a folder          play that folder's data instead of Assets\n"
@@ -60,6 +62,10 @@ std::string version_text() { return std::string("keld (KeldPort) ") + KELD_VERSI
 
 std::string unknown_option_text(const std::string& option) {
     return "keld: unknown option " + option + " (keld --help lists the options)\n";
+}
+
+std::string missing_file_text(const std::string& option) {
+    return "keld: " + option + " needs a file (keld --help lists the options)\n";
 }
 
 } // namespace keld

@@ -20,4 +20,7 @@ std::string version_text();
 // The one line for an option the program does not know.
 std::string unknown_option_text(const std::string& option);
 
+// The one line for --record or --playback without its file.
+std::string missing_file_text(const std::string& option);
+
 } // namespace keld

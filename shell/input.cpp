@@ -1,5 +1,7 @@
 #include "shell/input.h"
 
+#include <optional>
+
 #include "machine/keyboard.h"
 #include "shell/video.h"
 
@@ -18,9 +20,9 @@ bool is_screenshot_key(const Event& event) {
     return event.scancode == kScancodeF10 || event.scancode == kScancodePrintScreen;
 }
 
-// True when the event was one of the program's own keys, which the game never sees.
-// Only the first press counts: holding a hotkey toggles once, and its auto-repeats
-// reach the game like any other key's.
+// True when the event was one of the hotkeys, which it obeyed. Only the first press
+// counts: holding a hotkey toggles once, and its auto-repeats reach the game like any
+// other key's.
 bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
     if (event.kind != EventKind::key_down || event.repeat) return false;
     if (event.scancode == kScancodeF11 || (event.scancode == kScancodeReturn && event.alt)) {
@@ -37,7 +39,7 @@ bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
 
 } // namespace
 
-KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
+std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform) {
     // The screenshot keys are the program's alone: their repeats and releases are
     // swallowed too, and one press saves one frame.
     if (is_screenshot_key(event)) {
@@ -45,12 +47,17 @@ KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, 
         return pressed ? KeyRequest::screenshot : KeyRequest::none;
     }
     if (take_hotkey(event, settings, platform)) return KeyRequest::none;
+    return std::nullopt;
+}
+
+KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
+    if (const std::optional<KeyRequest> request = handle_program_key(event, settings, platform)) return *request;
     const int code = xt_scan_code(event.scancode);
     if (code != 0) machine.key_event(code, event.kind == EventKind::key_down);
     return KeyRequest::none;
 }
 
-void release_all_keys(Machine& machine) { machine.keys.fill(0); }
+void release_all_keys(Machine& machine) { machine.release_all_keys(); }
 
 void handle_gamepad_event(const Event& event, Platform& platform) {
     if (event.kind == EventKind::gamepad_added) {
@@ -79,15 +86,15 @@ constexpr std::int32_t kDirections[3][3] = {{7, 0, 1}, {6, 8, 2}, {5, 4, 3}};
 } // namespace
 
 void copy_gamepad_state(Platform& platform, Machine& machine) {
-    machine.pad_present = platform.gamepad_id() >= 0;
-    if (!machine.pad_present) return; // the last values stay; the game ignores them
+    if (platform.gamepad_id() < 0) {
+        machine.set_pad_absent(); // the last values stay; the game ignores them
+        return;
+    }
     const GamepadState pad = platform.gamepad_state();
     // The d-pad wins over the stick.
     const int dx = pad.dpad_right ? 1 : pad.dpad_left ? -1 : stick_step(pad.left_x);
     const int dy = pad.dpad_down ? 1 : pad.dpad_up ? -1 : stick_step(pad.left_y);
-    machine.pad_direction = kDirections[dy + 1][dx + 1];
-    machine.pad_button1 = pad.south;
-    machine.pad_button2 = pad.east || pad.west;
+    machine.set_pad(true, kDirections[dy + 1][dx + 1], pad.south, pad.east || pad.west);
 }
 
 } // namespace keld

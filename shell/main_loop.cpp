@@ -6,14 +6,16 @@
 
 namespace keld {
 
-MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, std::filesystem::path screenshot_folder)
-    : platform_(platform), machine_(machine), settings_(settings), clock_(platform.now_ns()),
+MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, Session session,
+                   std::filesystem::path screenshot_folder)
+    : platform_(platform), machine_(machine), settings_(settings), session_(session), clock_(platform.now_ns()),
       screenshots_(std::move(screenshot_folder)) {}
 
 bool MainLoop::run_pass() {
     handle_events();
-    copy_gamepad_state(platform_, machine_);
+    if (session_.playback == nullptr) copy_gamepad_state(platform_, machine_);
     const int ticks = run_ticks();
+    if (session_.recorder != nullptr) session_.recorder->flush_if_due(pass_start_ns_);
     sound_.queue_pass(platform_);
     video_.show_pass(platform_, machine_, ticks > 0, settings_);
     if (screenshot_asked_) {
@@ -29,27 +31,48 @@ bool MainLoop::run_pass() {
 void MainLoop::handle_events() {
     Event event;
     while (platform_.poll_event(event)) {
-        switch (event.kind) {
-        case EventKind::quit:
+        if (event.kind == EventKind::quit) {
             running_ = false; // the pass still runs to its end
-            break;
-        case EventKind::focus_lost: release_all_keys(machine_); break;
-        case EventKind::key_down:
-        case EventKind::key_up:
-            if (handle_key(event, machine_, settings_, platform_) == KeyRequest::screenshot) screenshot_asked_ = true;
-            break;
-        case EventKind::gamepad_added:
-        case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
+        } else {
+            handle_player_input(event);
         }
     }
 }
 
+void MainLoop::handle_player_input(const Event& event) {
+    const bool playing_back = session_.playback != nullptr;
+    switch (event.kind) {
+    case EventKind::quit: break; // the loop's own
+    case EventKind::focus_lost:
+        if (!playing_back) release_all_keys(machine_);
+        break;
+    case EventKind::key_down:
+    case EventKind::key_up:
+        if (key_request(event) == KeyRequest::screenshot) screenshot_asked_ = true;
+        break;
+    case EventKind::gamepad_added:
+    case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
+    }
+}
+
+KeyRequest MainLoop::key_request(const Event& event) {
+    // A recording's playback stands in for the player's keys; the program's own still work.
+    if (session_.playback != nullptr) return handle_program_key(event, settings_, platform_).value_or(KeyRequest::none);
+    return handle_key(event, machine_, settings_, platform_);
+}
+
 int MainLoop::run_ticks() {
-    clock_.begin_pass(platform_.now_ns());
+    pass_start_ns_ = platform_.now_ns();
+    clock_.begin_pass(pass_start_ns_);
     int ticks = 0;
     while (running_ && clock_.take_tick()) {
+        if (session_.playback != nullptr && !session_.playback->before_tick(machine_)) {
+            running_ = false; // the recording has ended
+            break;
+        }
         if (!machine_.run_frame()) {
             running_ = false;
+            game_ended_ = true;
             break;
         }
         sound_.add_tick(machine_, settings_.soft_sound);

@@ -6,6 +6,8 @@
 #include "machine/machine.h"
 #include "machine/tick_clock.h"
 #include "platform/platform.h"
+#include "recording/recorder.h"
+#include "shell/input.h"
 #include "shell/screenshot.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
@@ -13,30 +15,45 @@
 
 namespace keld {
 
+// What a session does besides playing: records it, or plays a recording instead of
+// the player's input (then only the window's close and the hotkeys are obeyed).
+struct Session {
+    Recorder* recorder = nullptr;
+    Playback* playback = nullptr;
+};
+
 // The main thread's loop: events, input, the game's ticks, sound and presentation.
 class MainLoop {
 public:
     // F10 saves the shown frame into screenshot_folder; with none given it saves nothing.
-    MainLoop(Platform& platform, Machine& machine, Settings& settings, std::filesystem::path screenshot_folder = {});
+    MainLoop(Platform& platform, Machine& machine, Settings& settings, Session session = {},
+             std::filesystem::path screenshot_folder = {});
 
     // One pass; false when the loop ends after it (the window was closed or the game
     // has finished). A pass always completes, presentation included.
     bool run_pass();
+    // True once run_frame has said that the game finished.
+    bool game_ended() const { return game_ended_; }
 
 private:
     void handle_events();
+    void handle_player_input(const Event& event);
+    KeyRequest key_request(const Event& event);
     // The ticks that are due; returns how many ran.
     int run_ticks();
 
     Platform& platform_;
     Machine& machine_;
     Settings& settings_;
+    Session session_;
     TickClock clock_;
     SoundOutput sound_;
     VideoOutput video_;
     ScreenshotWriter screenshots_;
     bool screenshot_asked_ = false;
     bool running_ = true;
+    bool game_ended_ = false;
+    std::uint64_t pass_start_ns_ = 0;
 };
 
 } // namespace keld

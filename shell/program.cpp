@@ -4,8 +4,12 @@
 #include <exception>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "formats/crc32.h"
 #include "formats/file_io.h"
+#include "recording/game_watch.h"
+#include "recording/recorder.h"
 #include "shell/main_loop.h"
 #include "shell/video.h"
 
@@ -47,6 +51,7 @@ std::optional<int> answer_without_playing(Platform& platform, const std::vector<
     case CommandLineRequest::help: std::fputs(help_text(layout, platform.base_folder()).c_str(), stdout); return 0;
     case CommandLineRequest::version: std::fputs(version_text().c_str(), stdout); return 0;
     case CommandLineRequest::unknown_option: std::fputs(unknown_option_text(request.option).c_str(), stderr); return 2;
+    case CommandLineRequest::missing_file: std::fputs(missing_file_text(request.option).c_str(), stderr); return 2;
     }
     return std::nullopt;
 }
@@ -56,6 +61,52 @@ std::filesystem::path data_base_folder(Platform& platform, const DataFolders& fo
     if (layout == DataLayout::preference_folder && !folders.preference.empty()) return folders.preference;
     return find_base_folder(platform);
 }
+
+// A recording to play, read and checked against the data before any window opens.
+std::optional<Recording> read_playback(const std::string& path, const gw2::GameData& data) {
+    if (path.empty()) return std::nullopt;
+    const gw2::Bytes text = gw2::read_whole_file(path);
+    Recording recording = parse_recording(std::string(text.begin(), text.end()));
+    check_recording_data(recording, gw2::crc32(data.image));
+    return recording;
+}
+
+// The recording or the playback of a session, around the Machine it listens to or feeds.
+class SessionParts {
+public:
+    SessionParts(const SessionFiles& files, std::optional<Recording> playback) : files_(files) {
+        if (!playback) return;
+        panel_.emplace(playback->start.control_panel);
+        playback_.emplace(*playback);
+        seed_ = playback->start.seed;
+    }
+
+    // Before the game thread starts; throws gw2::Error when the recording cannot be written.
+    GameSetup start(Machine& machine, const std::string& control_panel_path, GameWatch& watch) {
+        GameSetup setup{control_panel_path, seed_, &watch};
+        if (panel_) setup.control_panel_path = panel_->path();
+        if (!playback_ && !files_.record.empty()) {
+            setup.random_seed = clock_seed(); // written down, so that a replay draws the same
+            recorder_.emplace(machine, files_.record,
+                              recording_start(machine.data, setup.random_seed, control_panel_path));
+        }
+        return setup;
+    }
+
+    Session session() { return {recorder_ ? &*recorder_ : nullptr, playback_ ? &*playback_ : nullptr}; }
+
+    // Completes the recording, whichever way the session ended.
+    void finish(const Machine& machine, bool game_ended, const GameWatch& watch) {
+        if (recorder_) recorder_->finish(session_end(machine, game_ended, watch));
+    }
+
+private:
+    SessionFiles files_;
+    std::int32_t seed_ = -1;
+    std::optional<ControlPanelCopy> panel_;
+    std::optional<Playback> playback_;
+    std::optional<Recorder> recorder_;
+};
 
 int run(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
     if (const std::optional<int> code = answer_without_playing(platform, args, steps.layout)) {
@@ -76,7 +127,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     folders.preference = gw2::utf8_to_path(platform.preference_folder("KeldPort", "KELD"));
     Settings settings;
     if (!folders.preference.empty()) steps.load_settings(folders.preference / "keld.ini", settings);
-    apply_command_line(args, settings, folders.data_folder_override);
+    SessionFiles files;
+    apply_command_line(args, settings, folders.data_folder_override, files);
     const std::filesystem::path base = data_base_folder(platform, folders, steps.layout);
     folders.game = base / "Game";
     folders.assets = base / "Assets";
@@ -86,6 +138,13 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     std::string control_panel_path;
     const ShowError show = [&platform](const std::string& text) { show_error(platform, text); };
     if (!steps.prepare_data(folders, data, control_panel_path, show)) return fail();
+    std::optional<Recording> playback;
+    try {
+        playback = read_playback(files.playback, data);
+    } catch (const std::exception& error) {
+        show_error(platform, error.what());
+        return fail();
+    }
 
     if (const StartedWindow window = open_window_and_video(platform, data, settings); !window.ok) {
         show_error(platform, "Cannot open a window: " + window.error);
@@ -94,15 +153,24 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     platform.open_audio(SoundOutput::kSampleRate); // without it the game is silent
     platform.open_first_gamepad();                 // without one the keyboard plays
 
+    GameWatch watch; // outlives the game thread, which writes to it as it unwinds
     Machine machine(data);
-    machine.start_game_thread([&data, control_panel_path, run_game = steps.run_game](Machine& game_machine) {
-        run_game(game_machine, data, control_panel_path);
-    });
+    // Destroyed before the Machine: the recorder listens to it.
+    SessionParts parts(files, std::move(playback));
+    const GameSetup setup = parts.start(machine, control_panel_path, watch);
+    machine.start_game_thread(
+        [&data, setup, run_game = steps.run_game](Machine& game_machine) { run_game(game_machine, data, setup); });
 
     const std::filesystem::path screenshots = folders.preference.empty() ? "" : folders.preference / "screenshots";
-    MainLoop loop(platform, machine, settings, screenshots);
-    while (loop.run_pass()) {
+    MainLoop loop(platform, machine, settings, parts.session(), screenshots);
+    try {
+        while (loop.run_pass()) {
+        }
+    } catch (...) {
+        parts.finish(machine, loop.game_ended(), watch);
+        throw;
     }
+    parts.finish(machine, loop.game_ended(), watch);
     const std::string failure = machine.failure_message();
     if (!failure.empty()) show_error(platform, failure);
 
@@ -124,6 +192,8 @@ DataLayout built_data_layout() {
 }
 
 void show_error(Platform& platform, const std::string& text) {
+    // A full-screen window that no longer draws could cover the box, with no way to reach it.
+    platform.hide_window();
     // Where no box can be shown (no display), the message still reaches a terminal.
     if (!platform.show_error_box(kTitle, text)) std::fprintf(stderr, "%s\n", text.c_str());
 }

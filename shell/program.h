@@ -27,7 +27,7 @@ struct ProgramSteps {
     std::function<bool(const DataFolders&, gw2::GameData&, std::string&, const ShowError&)> prepare_data =
         keld::prepare_data;
     // Runs on the game thread.
-    std::function<void(Machine&, const gw2::GameData&, const std::string&)> run_game = keld::run_game;
+    std::function<void(Machine&, const gw2::GameData&, const GameSetup&)> run_game = keld::run_game;
     // Where Game and Assets are: the build decides; tests try both.
     DataLayout layout = built_data_layout();
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <fstream>
+#include <stdexcept>
 #include <string_view>
 
 #include "formats/file_io.h"
@@ -41,8 +42,11 @@ const Switch* find_switch(std::string_view arg) {
     return nullptr;
 }
 
-// Anything else that starts with "--" is a mistyped option rather than a folder name.
-bool is_option(std::string_view arg) { return arg.size() > 2 && arg.starts_with("--"); }
+// Anything that starts with "--" is an option, known or mistyped, rather than a folder name.
+bool is_option(std::string_view arg) { return arg.starts_with("--"); }
+
+// The options whose next argument is their file, whatever it looks like.
+bool is_session_option(std::string_view arg) { return arg == "--record" || arg == "--playback"; }
 
 } // namespace
 
@@ -73,22 +77,32 @@ void save_settings(const std::filesystem::path& path, const Settings& settings) 
     gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);
 }
 
-void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override) {
+void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
+                        SessionFiles& session) {
     bool options_ended = false;
-    for (const std::string& arg : args) {
-        if (!options_ended && arg == kEndOfOptions) {
-            options_ended = true;
-        } else if (const Switch* entry = options_ended ? nullptr : find_switch(arg)) {
-            settings.*entry->field = entry->value;
-        } else if (options_ended || !is_option(arg)) {
+    for (auto next = args.begin(); next != args.end(); ++next) {
+        const std::string& arg = *next;
+        if (options_ended || !is_option(arg)) {
             data_folder_override = arg; // "" clears an earlier one
+        } else if (arg == kEndOfOptions) {
+            options_ended = true;
+        } else if (is_session_option(arg)) {
+            if (++next == args.end()) throw std::invalid_argument(arg + " needs a file");
+            (arg == "--record" ? session.record : session.playback) = *next;
+        } else if (const Switch* entry = find_switch(arg)) {
+            settings.*entry->field = entry->value;
         }
     }
 }
 
 CommandLineRequest command_line_request(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
+    for (auto next = args.begin(); next != args.end(); ++next) {
+        const std::string& arg = *next;
         if (arg == kEndOfOptions) break;
+        if (is_session_option(arg)) {
+            if (++next == args.end()) return {CommandLineRequest::missing_file, arg};
+            continue;
+        }
         if (arg == "--help") return {CommandLineRequest::help, {}};
         if (arg == "--version") return {CommandLineRequest::version, {}};
         if (is_option(arg) && find_switch(arg) == nullptr) return {CommandLineRequest::unknown_option, arg};

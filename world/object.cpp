@@ -39,8 +39,9 @@ int next_random(int& index) {
 }
 
 bool overlaps(const Object& a, const Object& b) {
-    const auto empty = [](const Object& o) { return o.right < o.left || o.bottom < o.top; };
-    if (empty(a) || empty(b)) return false;
+    // Only the missing box is left out: a table sprite's box, even an inverted one, is
+    // compared as it is.
+    if (!a.has_box || !b.has_box) return false;
     return a.right >= b.left && a.bottom >= b.top && a.left <= b.right && a.top <= b.bottom;
 }
 
@@ -80,7 +81,15 @@ void Object::step(const TileMap& map) {
             }
         }
         // A think routine that picked another state overrides the state's own successor.
-        if (!changed) enter_state(s.next);
+        // A state without successor stays and marks the object for removal; only an id
+        // that names no state falls back (the hero's standing state).
+        if (!changed) {
+            if (s.next == 0) {
+                remove = true;
+            } else {
+                enter_state(s.next);
+            }
+        }
         apply_motion();
         return;
     }
@@ -102,7 +111,9 @@ void Object::apply_motion() {
 }
 
 void Object::update_box() {
-    if (const gw2::SpriteInfo* info = sprite_record(sprite)) {
+    const gw2::SpriteInfo* info = sprite_record(sprite);
+    has_box = info != nullptr;
+    if (info != nullptr) {
         left = x + info->offset_x + info->box_left;
         right = x + info->offset_x + info->box_right;
         top = y + info->offset_y + info->box_top;

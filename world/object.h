@@ -49,8 +49,8 @@ bool solid_at(const TileMap& map, int cx, int cy, gw2::TileSide side);
 // Steps the shared index to the next byte of the game's random table: 0 … 255.
 int next_random(int& index);
 
-// The per-object state id that takes the place of a state that ends without a successor,
-// or of an id that names no state: 0 means the object is removed instead.
+// The per-object state id that takes the place of an id that names no state: 0 means the
+// object is removed instead.
 inline constexpr std::uint16_t kNoFallbackState = 0;
 
 class Object {
@@ -103,6 +103,7 @@ public:
     // Box, inclusive, and tile box (each box value >> 8).
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     std::int32_t tile_left = 0, tile_top = 0, tile_right = 0, tile_bottom = 0;
+    bool has_box = true; // false for a sprite outside the table: its box is empty
     // The same before this tick's motion.
     std::int32_t old_left = 0, old_top = 0, old_right = 0, old_bottom = 0;
     std::int32_t old_tile_left = 0, old_tile_top = 0, old_tile_right = 0, old_tile_bottom = 0;
@@ -113,10 +114,10 @@ public:
     bool hit_left = false;    // stopped moving left
     bool hit_right = false;   // stopped moving right
 
-    bool remove = false; // a state without successor has ended
+    bool remove = false; // a state without successor has ended (the World ignores it for the hero)
 
 protected:
-    // The hero is never removed: he sets his standing state here.
+    // The hero is never removed: an id that names no state puts him in his standing state.
     std::uint16_t fallback_state = kNoFallbackState;
 
 private:
@@ -126,7 +127,8 @@ private:
     void apply_motion();
 };
 
-// True when the boxes overlap; touching edges count. An empty box overlaps nothing.
+// True when the boxes overlap; touching edges count. The empty box of a sprite outside
+// the table overlaps nothing.
 bool overlaps(const Object& a, const Object& b);
 
 } // namespace keld

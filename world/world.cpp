@@ -265,8 +265,11 @@ void World::contact_pass(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Enemy& e = objects[i];
         if (e.kind == 0 || !e.active || !overlaps(player, e)) continue;
+        const int before = outcome;
         apply_contact(e);
-        if (invincible && outcome < 0) outcome = kPlaying;
+        // Invincibility undoes the death, not what the tick had already decided: a boss's
+        // arena being cleared must go on to end the level.
+        if (invincible && outcome < 0) outcome = before;
         if (e.kind == 6 && e.state.contact == kWakeOnTouch) {
             // The mound always rises facing right, and keeps its tick count.
             if (const auto woken = gw2::find_state(kWokenMound)) {
@@ -374,6 +377,9 @@ void World::compact() {
 void World::process_action() {
     const int action = player.action;
     player.action = 0;
+    // Without a door or block under the hero there is nothing to act on: the empty
+    // record's cell (0, 0) is no destination and no block.
+    if (!touch.touched) return;
     if (action == 1) {
         queue_sound(kBlockSound);
         const std::uint16_t info = touch.info;

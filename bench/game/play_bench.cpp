@@ -57,8 +57,8 @@ void BM_PlaySampleGame(benchmark::State& state) {
     std::int64_t ticks = 0;
     for (auto _ : state) {
         const keld::tool::PlayResult result = keld::tool::play(data, settings);
-        benchmark::DoNotOptimize(result.frame_crc);
-        ticks += result.ticks;
+        benchmark::DoNotOptimize(result.end.frame_crc);
+        ticks += result.end.ticks;
     }
     state.SetItemsProcessed(ticks); // items per second: ticks per second
     state.counters["ticks"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());

@@ -71,6 +71,7 @@ public:
     void queue_audio(std::span<const std::int16_t> samples) override;
     std::uint64_t now_ns() override;
     void delay_ms(std::uint32_t ms) override;
+    void hide_window() override { calls.push_back("hide_window"); }
     bool show_error_box(const std::string& title, const std::string& text) override;
     void shut_down() override;
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -47,6 +48,15 @@ private:
 
 constexpr int kBytesPerPixel = 4;
 
+// A set but empty XDG_DATA_HOME counts as unset, as the XDG rule has it; SDL would take it
+// for a path and put the preference folder at the root of the file system.
+void forget_empty_data_home() {
+#ifndef _WIN32
+    const char* value = SDL_getenv("XDG_DATA_HOME");
+    if (value != nullptr && *value == '\0') unsetenv("XDG_DATA_HOME");
+#endif
+}
+
 class Sdl2Platform final : public Platform {
 public:
     ~Sdl2Platform() override { shut_down(); }
@@ -64,6 +74,7 @@ public:
     std::string error_text() override { return SDL_GetError(); }
 
     std::string preference_folder(const std::string& organisation, const std::string& application) override {
+        forget_empty_data_home();
         SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
         return path ? std::string(path.get()) : std::string();
     }
@@ -218,6 +229,12 @@ public:
     }
 
     void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
+
+    void hide_window() override {
+        if (!window_) return;
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_HideWindow(window_.get());
+    }
 
     bool show_error_box(const std::string& title, const std::string& text) override {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;

@@ -30,6 +30,14 @@ SDL_RendererLogicalPresentation logical_mode(Presentation mode) {
                                                : SDL_LOGICAL_PRESENTATION_LETTERBOX;
 }
 
+// A set but empty XDG_DATA_HOME counts as unset, as the XDG rule has it; SDL would take it
+// for a path and put the preference folder at the root of the file system. SDL reads its
+// own copy of the environment, so the variable goes from there.
+void forget_empty_data_home() {
+    const char* value = SDL_getenv("XDG_DATA_HOME");
+    if (value != nullptr && *value == '\0') SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), "XDG_DATA_HOME");
+}
+
 class Sdl3Platform final : public Platform {
 public:
     ~Sdl3Platform() override { shut_down(); }
@@ -42,6 +50,7 @@ public:
     std::string error_text() override { return SDL_GetError(); }
 
     std::string preference_folder(const std::string& organisation, const std::string& application) override {
+        forget_empty_data_home();
         SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
         return path ? std::string(path.get()) : std::string();
     }
@@ -182,6 +191,12 @@ public:
     std::uint64_t now_ns() override { return SDL_GetTicksNS(); }
 
     void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
+
+    void hide_window() override {
+        if (!window_) return;
+        SDL_SetWindowFullscreen(window_.get(), false);
+        SDL_HideWindow(window_.get());
+    }
 
     bool show_error_box(const std::string& title, const std::string& text) override {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets/game_files.h"
@@ -119,6 +121,34 @@ TEST_F(GameFilesTest, FindGameFilePrefersTheExactNameAndElseFoldsAsciiLettersOnl
     rename("TITLE2.GW2", "T\xc4\xb1TLE2.GW2");
     EXPECT_EQ(find_game_file(prefix, "TITLE2.GW2"), "");
     EXPECT_EQ(find_game_file(prefix + "nowhere/", "TITLE2.GW2"), "");
+}
+
+TEST_F(GameFilesTest, AListingThatBreaksOffMakesTheFolderNotUsableInsteadOfThrowing) {
+    int listings = 0;
+    const ListFolder breaks_off = [&listings](const std::filesystem::path& folder) -> std::vector<std::string> {
+        ++listings;
+        throw std::filesystem::filesystem_error("listing broke off", folder, std::make_error_code(std::errc::io_error));
+    };
+    // Names in capitals are found without a listing.
+    EXPECT_EQ(check_game_files(path_to_utf8(game_), breaks_off).message, kFound);
+    EXPECT_EQ(listings, 0);
+
+    rename("LEVEL04.GW2", "level04.gw2");
+    const CheckResult result = check_game_files(path_to_utf8(game_), breaks_off);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "The Game folder cannot be read to the end.");
+    EXPECT_EQ(listings, 1);
+}
+
+TEST_F(GameFilesTest, ListFolderGivesEveryNameAndNothingForAFolderItCannotOpen) {
+    std::filesystem::create_directories(temp_.path() / "Other" / "Sub");
+    write_bytes(temp_.path() / "Other" / "a.txt", Bytes{1});
+    // Not UTF-8: POSIX names are bytes, so it is listed as it is and matches no game file.
+    write_bytes(temp_.path() / "Other" / "b\xff", Bytes{1});
+    std::vector<std::string> names = list_folder(temp_.path() / "Other");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sub", "a.txt", "b\xff"}));
+    EXPECT_TRUE(list_folder(temp_.path() / "nowhere").empty());
 }
 
 } // namespace

@@ -228,6 +228,68 @@ TEST(GameEnd, TheNewRecordIsSavedBeforeTheOfferIsAnswered) {
     EXPECT_TRUE(rig.finished());
 }
 
+// The high score in the control-panel file, or -1 when there is no file.
+std::int64_t saved_record(const std::string& path) {
+    if (!std::filesystem::exists(gw2::utf8_to_path(path))) return -1;
+    return gw2::read_u32(gw2::read_whole_file(path), 10);
+}
+
+TEST(PlayGame, ANewRecordIsSavedWhenTheGameIsOverAndSurvivesTheWindowClosingAfterIt) {
+    // The game's last level ends with 5000 points against a record of 100; the window closes
+    // (the Machine goes) some ticks later, during one of the screens that end the game.
+    struct Case {
+        const char* name;
+        int level;
+        int outcome; // how the level ends
+        int close_after;
+    };
+    const Case cases[] = {
+        {"during the death animation of the last life", 4, -2, 10},
+        {"during the game-over message", 4, -2, 150},
+        {"at the high-score screen", 4, -2, 400},
+        {"during the ending", 8, keld::kLevelDone, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const gw2::test::TempFolder folder;
+        keld::GameOptions options = seeded_options();
+        options.control_panel_path = folder.prefix() + "CTLPANEL.GW2";
+        int playing_from = -1;
+        int ended_at = -1;
+        {
+            GameRig rig;
+            rig.start(options, [&](Game& game) {
+                game.control_panel.high_score = 100;
+                game.keep_level = true;
+                game.level = c.level - 1;
+                game.play_game();
+            });
+            const auto play = [&](int hand_overs, Machine& machine) {
+                Game* game = rig.game();
+                const bool playing = game != nullptr && game->in_level && game->world.outcome == keld::kPlaying;
+                if (playing && playing_from < 0) playing_from = hand_overs;
+                // Past the level's fade-in: the level ends with the next tick.
+                if (ended_at < 0 && playing && hand_overs == playing_from + 40) {
+                    EXPECT_EQ(saved_record(options.control_panel_path), -1) << "nothing is saved during play";
+                    game->world.lives = 1;
+                    game->world.score = 5000;
+                    game->world.outcome = c.outcome;
+                    ended_at = hand_overs;
+                }
+                // Ends the introduction's wait; the screens after the level are closed before
+                // a key can reach them.
+                if (ended_at < 0) type_key_at(hand_overs - hand_overs % 40, kY, hand_overs, machine);
+            };
+            for (int tick = 0; tick < 3000 && (ended_at < 0 || rig.hand_overs() < ended_at + c.close_after); ++tick) {
+                rig.run(1, play);
+            }
+            ASSERT_GE(ended_at, 0);
+            ASSERT_FALSE(rig.finished()) << "the game waits at its last screens";
+        }
+        EXPECT_EQ(saved_record(options.control_panel_path), 5000);
+    }
+}
+
 TEST(PlayGame, FinishingLevelEightShowsTheEndingAndOffersNoContinue) {
     GameRig rig;
     int level_after = 0;

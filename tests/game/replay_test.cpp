@@ -1,6 +1,7 @@
-// Replays: each file under tests/data/replays holds one keld-tool play run on the sample
-// game (its options, its input script) and the output it must print. Adding a case is
-// adding a file. A failing replay writes its frames so that a person can look; with
+// Replays: each .replay file under tests/data/replays holds one keld-tool play run on the
+// sample game (its options, its input script) and the output it must print; each .recording
+// file is a session that keld recorded, whose replay must print its end line's values.
+// Adding a case is adding a file. A failing replay writes its frames so that a person can look; with
 // KELD_UPDATE_REPLAYS set, each file's expected output is rewritten from the run instead.
 #include <gtest/gtest.h>
 
@@ -52,10 +53,10 @@ Replay read_replay(const fs::path& path) {
     return replay;
 }
 
-std::vector<std::string> replay_names() {
+std::vector<std::string> file_names(const std::string& extension) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(kReplays)) {
-        if (entry.path().extension() == ".replay") names.push_back(entry.path().stem().string());
+        if (entry.path().extension() == extension) names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -92,12 +93,40 @@ TEST_P(ReplayTest, PrintsWhatTheFileExpects) {
     ADD_FAILURE() << "expected:\n" << replay.expected << "printed:\n" << run.out << "frames are in " << frames;
 }
 
-INSTANTIATE_TEST_SUITE_P(Replays, ReplayTest, ::testing::ValuesIn(replay_names()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                             std::string name = param.param;
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+std::string test_name(const ::testing::TestParamInfo<std::string>& param) {
+    std::string name = param.param;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, ReplayTest, ::testing::ValuesIn(file_names(".replay")), test_name);
+
+// "end ticks N quit Q ..." as play prints it: one "name value" a line.
+std::string end_line_as_output(const fs::path& recording) {
+    std::ifstream in(recording, std::ios::binary);
+    std::string end;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("end ", 0) == 0) end = line.substr(4);
+    }
+    std::istringstream words(end);
+    std::string output;
+    for (std::string name, value; words >> name >> value;) output += name + ' ' + value + '\n';
+    return output;
+}
+
+class RecordingTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RecordingTest, ReplaysToItsEndLine) {
+    const fs::path file = kReplays / (GetParam() + ".recording");
+    const std::string expected = end_line_as_output(file);
+    ASSERT_FALSE(expected.empty()) << file << " has no end line";
+    const gw2::test::ToolRun run =
+        gw2::test::keld_tool({"play", gw2::test::sample_game_folder(), "--replay", gw2::path_to_utf8(file)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, RecordingTest, ::testing::ValuesIn(file_names(".recording")), test_name);
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The launcher under Wine on a virtual X display, in three folders: beside an empty Game
-# folder, beside the sample Game folder, and beside ready assets with a stand-in keld.exe.
+# The launcher under Wine on a virtual X display, in four folders: beside an empty Game
+# folder, beside a Game folder holding a name that is not valid UTF-16, beside the sample
+# Game folder, and beside ready assets with a stand-in keld.exe.
 # It clicks the real controls with xdotool, reads the window back with keld-window-probe,
 # and keeps a screenshot of each state in OUT/screenshots.
 # Usage: wine_launcher_test.sh <MinGW bin folder> <native keld-tool> <OUT folder>
@@ -19,8 +20,8 @@ alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state !=
 for tool in wine wineboot wineserver Xvfb xdotool xwd xprop; do
   command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
 done
-for exe in keld-launcher keld-stand-in keld-window-probe; do
-  [ -f "$bin/$exe.exe" ] || fail "$bin/$exe.exe is missing: build the mingw preset first"
+for file in keld-launcher.exe keld-stand-in.exe keld-window-probe.exe keld-start-with-dll.exe keld-lone-surrogates.dll; do
+  [ -f "$bin/$file" ] || fail "$bin/$file is missing: build the mingw preset first"
 done
 [ -x "$keld_tool" ] || fail "$keld_tool is missing: build keld-tool first"
 # The manifest is embedded as text: asInvoker, and the themed common controls.
@@ -82,11 +83,12 @@ x_window() { xdotool search --name "$1" 2> /dev/null | head -n 1; }
 has_x_window() { [ -n "$(x_window "$1")" ]; }
 launcher_ended() { ! alive "$launcher_pid"; }
 
-# Starts the launcher at PATH from the working folder FROM and waits for its window.
+# Starts the launcher at PATH from the working folder FROM and waits for its window. Any
+# further arguments come before PATH: a program that starts the launcher.
 window=""
 start_launcher() {
   local path=$1 from=$2
-  (cd "$from" && exec wine "$path") > "$out/launcher.log" 2>&1 &
+  (cd "$from" && exec wine "${@:3}" "$path") > "$out/launcher.log" 2>&1 &
   launcher_pid=$!
   retry 150 has_x_window '^KELD Launcher$' || fail "no window titled KELD Launcher appeared for $path"
   window=$(x_window '^KELD Launcher$')
@@ -121,6 +123,9 @@ screenshot() {
 
 settings_are() { [ "$(cat "$settings" 2> /dev/null)" = "$1" ]; }
 found_status='Game files: Grimwold (Vantorel, version 1.12) found.\r\nAssets: not extracted yet. Play extracts them first.'
+not_usable_status() {
+  printf '%s' "This port needs your own copy of the MS-DOS game.\r\n$1\r\n\r\nExtract the original game (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into the Game folder, then press Play.\r\n$(windows_path "$2")"
+}
 ready_status='Game files: extracted.\r\nAssets: ready.\r\n\r\nPress Play.'
 
 echo "-- beside an empty Game folder (at ${SECONDS} s)"
@@ -128,7 +133,7 @@ empty="$work/empty & new" # an "&" in the path must show in the status
 mkdir -p "$empty/Game"
 cp "$bin/keld-launcher.exe" "$empty/"
 start_launcher ./keld-launcher.exe "$empty"
-expect_status "This port needs your own copy of the MS-DOS game.\r\nNo game files in the Game folder yet.\r\n\r\nExtract the original game (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into the Game folder, then press Play.\r\n$(windows_path "$empty/Game")"
+expect_status "$(not_usable_status "No game files in the Game folder yet." "$empty/Game")"
 [ "$(box_of 105)$(box_of 106)$(box_of 107)" = "clearclearclear" ] || fail "boxes ticked without a keld.ini"
 icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | paste -sd ' ')
 [[ $icons == *"Icon (16 x 16)"* && $icons == *"Icon (32 x 32)"* ]] || fail "the window's icons: '$icons'"
@@ -162,6 +167,26 @@ echo "keld.ini under $(windows_path "$settings"): $(tr -d '\r' < "$settings" | p
 click_quit
 wait_for_end "Quit did not close the launcher"
 
+echo "-- beside a Game folder holding a name that is not valid UTF-16 (at ${SECONDS} s)"
+# Wine's file system cannot hold such a name, so a DLL loaded into the launcher before its
+# own code runs makes the folder listings report each "{D800}" as a lone surrogate.
+odd="$work/odd name"
+mkdir -p "$odd/Game"
+touch "$odd/Game/odd{D800}name.txt"
+cp "$bin/keld-launcher.exe" "$odd/"
+start_launcher ./keld-launcher.exe "$odd" "$bin/keld-start-with-dll.exe" "$(windows_path "$bin/keld-lone-surrogates.dll")"
+expect_status "$(not_usable_status "No game files in the Game folder yet." "$odd/Game")"
+screenshot "$window" 3-name-not-valid-utf-16
+click_play
+retry 50 has_x_window '^Grimwold$' || fail "Play beside the odd name asked nothing"
+xdotool windowfocus "$(x_window '^Grimwold$')"
+xdotool key n
+retry 50 eval '! has_x_window "^Grimwold$"' || fail "the question stayed after No"
+alive "$launcher_pid" || fail "the launcher closed beside a name that is not valid UTF-16"
+click_quit
+wait_for_end "Quit did not close the launcher beside the odd name"
+echo "a name that is not valid UTF-16 in the Game folder: the launcher stays open and shows the folder as not usable"
+
 echo "-- beside the sample Game folder (at ${SECONDS} s)"
 sample="$work/sample"
 "$keld_tool" sample-data "$sample/Game" > /dev/null || fail "keld-tool sample-data failed"
@@ -170,7 +195,7 @@ printf 'volume=3\r\nfullscreen=1\r\n' > "$settings"
 start_launcher ./keld-launcher.exe "$sample"
 expect_status "$found_status"
 [ "$(box_of 105)" = ticked ] || fail "fullscreen=1 in keld.ini left Fullscreen clear"
-screenshot "$window" 3-sample-game-folder
+screenshot "$window" 4-sample-game-folder
 
 click_extract
 retry 100 test -f "$sample/Assets/MANIFEST.TXT" || fail "Extract assets again wrote no MANIFEST.TXT"
@@ -180,7 +205,7 @@ lines=$(wc -l < "$sample/Assets/MANIFEST.TXT")
 head -n 1 "$sample/Assets/MANIFEST.TXT" | grep -q '^KeldPort assets 1' || fail "MANIFEST.TXT has no header"
 files=$(find "$sample/Assets" -type f | wc -l)
 [ "$files" = 19 ] || fail "the Assets folder holds $files files, not 19"
-screenshot "$window" 4-assets-extracted
+screenshot "$window" 5-assets-extracted
 click_quit
 wait_for_end "Quit did not close the launcher"
 echo "Extract assets again: MANIFEST.TXT of $lines lines, $files files in Assets"
@@ -193,7 +218,7 @@ cp "$bin/keld-launcher.exe" "$ready/"
 cp "$bin/keld-stand-in.exe" "$ready/keld.exe"
 start_launcher "$ready/keld-launcher.exe" "$work"
 expect_status "$ready_status"
-screenshot "$window" 5-ready-assets
+screenshot "$window" 6-ready-assets
 click_play
 wait_for_end "the launcher did not close after Play"
 retry 50 test -s "$ready/stand-in-run.txt" || fail "Play did not start keld.exe"
@@ -213,11 +238,11 @@ desktop_pid=$!
 retry 150 has_x_window '^keld - Wine desktop$' || fail "no Wine desktop window appeared"
 expect_status "$ready_status"
 sleep 1
-screenshot "$(x_window '^keld - Wine desktop$')" 6-framed-window-with-icon
+screenshot "$(x_window '^keld - Wine desktop$')" 7-framed-window-with-icon
 probe close > /dev/null
 retry 25 window_gone || fail "the launcher on the Wine desktop did not close"
 kill "$desktop_pid" 2> /dev/null
 wait "$desktop_pid" 2> /dev/null
 
 echo "screenshots in $shots: $(cd "$shots" && ls | paste -sd ' ')"
-echo "launcher under Wine: empty, sample and ready folders behave; Play started keld.exe and the launcher closed (${SECONDS} s)"
+echo "launcher under Wine: empty, odd-name, sample and ready folders behave; Play started keld.exe and the launcher closed (${SECONDS} s)"

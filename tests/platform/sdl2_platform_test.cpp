@@ -47,6 +47,23 @@ TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     test::expect_pushed_events_seen(*platform);
 }
 
+TEST_F(Sdl2Host, HidingTheWindowLeavesFullScreen) {
+    ASSERT_TRUE(platform->init());
+    platform->hide_window(); // without a window: nothing to do
+    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200));
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    platform->set_fullscreen(true);
+    ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+
+    platform->hide_window();
+
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0u);
+    platform->shut_down();
+}
+
 TEST_F(Sdl2Host, GamepadsAreNamedByInstanceIdEvenWhenSdlSendsAnIndex) {
     ASSERT_TRUE(platform->init());
     const auto attach = [] {
@@ -97,6 +114,17 @@ TEST_F(Sdl2Host, GamepadsAreNamedByInstanceIdEvenWhenSdlSendsAnIndex) {
 
     platform->close_gamepad();
     EXPECT_EQ(platform->gamepad_id(), -1);
+}
+
+// The environment as SDL2 reads it.
+struct Sdl2Environment {
+    static const char* get(const char* name) { return SDL_getenv(name); }
+    static void set(const char* name, const char* value) { setenv(name, value, 1); }
+    static void unset(const char* name) { unsetenv(name); }
+};
+
+TEST_F(Sdl2Host, AnEmptyXdgDataHomeCountsAsUnset) {
+    test::expect_empty_data_home_counts_as_unset<Sdl2Environment>(*platform);
 }
 
 } // namespace

@@ -111,5 +111,18 @@ TEST_F(Sdl3Host, GamepadsComeAndGoByInstanceIdAndTheFirstListedIsOpened) {
     EXPECT_TRUE(SDL_DetachVirtualJoystick(c));
 }
 
+// The environment as SDL3 reads it.
+struct Sdl3Environment {
+    static const char* get(const char* name) { return SDL_getenv(name); }
+    static void set(const char* name, const char* value) {
+        SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name, value, true);
+    }
+    static void unset(const char* name) { SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), name); }
+};
+
+TEST_F(Sdl3Host, AnEmptyXdgDataHomeCountsAsUnset) {
+    test::expect_empty_data_home_counts_as_unset<Sdl3Environment>(*platform);
+}
+
 } // namespace
 } // namespace keld

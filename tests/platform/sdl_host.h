@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/temp_folder.h"
 
 namespace keld::test {
 
@@ -42,6 +47,38 @@ inline void expect_pushed_events_seen(Platform& platform) {
     EXPECT_FALSE(events[1].alt);
     EXPECT_EQ(events[2].kind, EventKind::focus_lost);
     EXPECT_EQ(events[3].kind, EventKind::quit);
+}
+
+// With HOME at a new temporary folder and XDG_DATA_HOME set but empty, the preference folder
+// is the one under HOME that an unset XDG_DATA_HOME gives, and it is made. Env reads and
+// writes the environment as the SDL version reads it: get (null when unset), set, unset.
+template <typename Env>
+void expect_empty_data_home_counts_as_unset(Platform& platform) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the XDG folders are Unix's";
+#endif
+    const gw2::test::TempFolder home_folder;
+    const std::string home = home_folder.utf8();
+    const auto kept = [](const char* name) {
+        const char* value = Env::get(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> old_home = kept("HOME");
+    const std::optional<std::string> old_data_home = kept("XDG_DATA_HOME");
+    Env::set("HOME", home.c_str());
+    Env::set("XDG_DATA_HOME", "");
+
+    const std::string folder = platform.preference_folder("KeldPort", "KELD");
+
+    for (const auto& [name, value] : {std::pair{"HOME", old_home}, std::pair{"XDG_DATA_HOME", old_data_home}}) {
+        if (value) {
+            Env::set(name, value->c_str());
+        } else {
+            Env::unset(name);
+        }
+    }
+    EXPECT_EQ(folder, home + "/.local/share/KeldPort/KELD/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 } // namespace keld::test

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "assets/game_files.h"
+#include "formats/crc32.h"
 #include "formats/file_io.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/data_preparation.h"
@@ -138,6 +140,50 @@ TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
     }
 }
 
+// An Assets folder that passes its check although a level in it does not load: the
+// level cut short and its manifest line made to agree.
+void damage_level_and_its_manifest_line(const fs::path& assets) {
+    const fs::path level = assets / "LEVEL04.GW2";
+    gw2::Bytes bytes = gw2::read_whole_file(gw2::path_to_utf8(level));
+    bytes.resize(100);
+    gw2::test::write_bytes(level, bytes);
+    std::string manifest = gw2::test::read_text(assets / "MANIFEST.TXT");
+    const std::size_t line = manifest.find("LEVEL04.GW2 ");
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "LEVEL04.GW2 100 %08x", static_cast<unsigned>(gw2::crc32(bytes)));
+    manifest.replace(line, manifest.find('\n', line) - line, entry);
+    gw2::test::write_text(assets / "MANIFEST.TXT", manifest);
+}
+
+TEST(DataPreparation, AnAssetsFolderThatPassesItsCheckButDoesNotLoadIsExtractedAgain) {
+    Install install;
+    install.with_sample_game();
+    ASSERT_TRUE(Preparation(install.folders).ok);
+    const std::string good_level = gw2::test::read_text(install.folders.assets / "LEVEL04.GW2");
+    damage_level_and_its_manifest_line(install.folders.assets);
+
+    const Preparation run(install.folders);
+
+    ASSERT_TRUE(run.ok) << testing::PrintToString(run.messages);
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(gw2::test::read_text(install.folders.assets / "LEVEL04.GW2"), good_level);
+}
+
+TEST(DataPreparation, WithoutAGameFolderToMendItTheLoadersMessageIsShown) {
+    Install install;
+    install.with_sample_game();
+    ASSERT_TRUE(Preparation(install.folders).ok);
+    damage_level_and_its_manifest_line(install.folders.assets);
+    fs::remove_all(install.folders.game);
+
+    const Preparation run(install.folders);
+
+    EXPECT_FALSE(run.ok);
+    const std::string expected =
+        "Cannot load LEVEL04.GW2 from '" + gw2::path_to_utf8(install.folders.assets) + "': unexpected end of data";
+    EXPECT_EQ(run.messages, std::vector<std::string>{expected});
+}
+
 TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten) {
     struct Case {
         const char* name;
@@ -151,6 +197,8 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
         {"nothing to copy", "", "", ""},
         // A folder copied over would make every later save of the control panel fail.
         {"a folder of that name is not copied", "dir", "", ""},
+        // So would a read-only copy of a read-only file.
+        {"a read-only file is copied writable", "read-only keys", "", "read-only keys"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +213,8 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
             fs::create_directory(source);
         } else if (*c.in_game_folder != '\0') {
             gw2::test::write_text(source, c.in_game_folder);
+            const auto read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+            if (std::string(c.in_game_folder).starts_with("read-only")) fs::permissions(source, read_only);
         }
         if (*c.in_preferences != '\0') gw2::test::write_text(target, c.in_preferences);
 
@@ -177,6 +227,8 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
         } else {
             ASSERT_TRUE(fs::is_regular_file(target));
             EXPECT_EQ(gw2::test::read_text(target), c.expected);
+            // Checked on the permission bits: a test run as root may write any file.
+            EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
         }
     }
 }

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_io.h"
+#include "game/game.h"
 #include "machine/tick_clock.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/program.h"
+#include "tests/assets/test_folders.h"
 
 namespace keld {
 namespace {
@@ -45,8 +48,8 @@ struct ScriptedRun {
     }
 
     void game_ticks_forever() {
-        steps.run_game = [this](Machine& machine, const gw2::GameData&, const std::string& path) {
-            control_panel_paths.push_back(path);
+        steps.run_game = [this](Machine& machine, const gw2::GameData&, const GameSetup& setup) {
+            control_panel_paths.push_back(setup.control_panel_path);
             for (;;) {
                 ++ticks;
                 machine.hand_over_frame();
@@ -181,8 +184,8 @@ TEST(Program, HelpVersionAndUnknownOptionsPrintAndEndBeforeAnythingOpens) {
         {{"--help"},
          DataLayout::beside_program,
          0,
-         {"Usage: keld", "--square-pixels", "beside\n            the program: /opt/keld/", "F10 or PrtSc", "keld.ini",
-          "KeldPort/KELD"},
+         {"Usage: keld", "--square-pixels", "--record FILE", "--playback FILE",
+          "beside\n            the program: /opt/keld/", "F10 or PrtSc", "keld.ini", "KeldPort/KELD"},
          ""},
         {{"folder", "--help"}, DataLayout::preference_folder, 0, {"the Game folder of the preference folder"}, ""},
         {{"--version"}, DataLayout::beside_program, 0, {"keld (KeldPort) "}, ""},
@@ -191,6 +194,11 @@ TEST(Program, HelpVersionAndUnknownOptionsPrintAndEndBeforeAnythingOpens) {
          2,
          {},
          "keld: unknown option --fulscreen (keld --help lists the options)\n"},
+        {{"folder", "--playback"},
+         DataLayout::beside_program,
+         2,
+         {},
+         "keld: --playback needs a file (keld --help lists the options)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -318,7 +326,7 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
         ScriptedRun run;
         run.host.preference = "/prefs/";
         run.host.quit_when_script_ends = false;
-        run.steps.run_game = [&run, c](Machine& machine, const gw2::GameData&, const std::string&) {
+        run.steps.run_game = [&run, c](Machine& machine, const gw2::GameData&, const GameSetup&) {
             for (int i = 0; i < 3; ++i) {
                 ++run.ticks;
                 machine.hand_over_frame();
@@ -337,11 +345,45 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
     }
 }
 
+TEST(Program, ClosingTheWindowAtTheHighScoreScreenKeepsTheNewRecord) {
+    const gw2::test::TempFolder preference;
+    ScriptedRun run;
+    run.host.preference = preference.prefix();
+    run.steps.prepare_data = [&preference](const DataFolders&, gw2::GameData& data, std::string& path,
+                                           const ShowError&) {
+        data = gw2::load_game_data(gw2::test::sample_game_folder());
+        path = preference.prefix() + "CTLPANEL.GW2";
+        return true;
+    };
+    // A game over on level 5 with a record; the player closes the window at the screen
+    // that shows it, before acknowledging it.
+    std::atomic<bool> acknowledged{false};
+    run.steps.run_game = [&acknowledged](Machine& machine, const gw2::GameData& data, const GameSetup& setup) {
+        GameOptions options;
+        options.control_panel_path = setup.control_panel_path;
+        Game game(machine, data, options);
+        game.world.score = 5000;
+        game.level = 5;
+        bool continues = false;
+        game.game_end(continues);
+        acknowledged = true;
+    };
+    run.host.event_batches.resize(80);
+    run.host.event_batches.push_back({Event{EventKind::quit}});
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_FALSE(acknowledged) << "the window closed while the screen was up";
+    const std::filesystem::path file = preference.path() / "CTLPANEL.GW2";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(gw2::read_u32(gw2::read_whole_file(gw2::path_to_utf8(file)), 10), 5000u);
+}
+
 TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {
     ScriptedRun run;
     run.host.preference = "/prefs/";
     run.host.quit_when_script_ends = false;
-    run.steps.run_game = [](Machine& machine, const gw2::GameData&, const std::string&) {
+    run.steps.run_game = [](Machine& machine, const gw2::GameData&, const GameSetup&) {
         machine.hand_over_frame();
         throw std::runtime_error("Sprite 12 is missing");
     };
@@ -352,6 +394,44 @@ TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {
     EXPECT_EQ(run.host.error_boxes, (std::vector<Box>{{"Grimwold", "Sprite 12 is missing"}}));
     EXPECT_EQ(run.saved.size(), 1u);
     EXPECT_EQ(run.host.calls.back(), "shut_down");
+}
+
+TEST(Program, TheWindowIsHiddenBeforeEachFatalBoxSoThatTheBoxCannotHideBehindIt) {
+    struct Case {
+        const char* name;
+        bool texture_fails;
+        bool game_fails;
+        bool main_thread_throws;
+    };
+    const Case cases[] = {
+        {"no texture", true, false, false},
+        {"the game fails", false, true, false},
+        {"the main thread throws", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun run;
+        run.host.preference = "/prefs/";
+        run.host.quit_when_script_ends = false;
+        run.steps.load_settings = [](const std::filesystem::path&, Settings& settings) { settings.fullscreen = true; };
+        run.host.texture_fails = c.texture_fails;
+        if (c.game_fails) {
+            run.steps.run_game = [](Machine& machine, const gw2::GameData&, const GameSetup&) {
+                machine.hand_over_frame();
+                throw std::runtime_error("Sprite 12 is missing");
+            };
+        }
+        if (c.main_thread_throws) run.host.on_present = [] { throw std::runtime_error("out of memory"); };
+
+        EXPECT_EQ(run(), 1);
+
+        ASSERT_EQ(run.host.error_boxes.size(), 1u);
+        const std::vector<std::string> end = run.calls_from("fullscreen on");
+        ASSERT_FALSE(end.empty()); // the window was full screen
+        const auto box = std::find(end.begin(), end.end(), "error_box");
+        ASSERT_NE(box, end.end());
+        EXPECT_EQ(*(box - 1), "hide_window");
+    }
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST(Screenshots, F10SavesTheFrameShownAtTheEndOfItsPass) {
     });
     const std::filesystem::path folder = temp.path() / "screenshots";
     {
-        MainLoop loop(host, machine, settings, folder);
+        MainLoop loop(host, machine, settings, {}, folder);
         host.event_batches = {{}, {}, {Event{.kind = EventKind::key_down, .scancode = kF10}}, {}};
         for (int pass = 0; pass < 4; ++pass) ASSERT_TRUE(loop.run_pass());
     } // the loop waits for the file

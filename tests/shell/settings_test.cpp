@@ -133,9 +133,13 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         Flags start;
         Flags expected;
         std::string data_folder;
+        SessionFiles session = {};
     };
     const Case cases[] = {
         {{"--fullscreen", "--window"}, {false, false, false}, {false, false, false}, "before"},
+        // A session's file is the argument after its option, even one that looks like a switch.
+        {{"--record", "--window", "game"}, {true, false, false}, {true, false, false}, "game", {"--window", ""}},
+        {{"--playback", "a.txt", "--record", "b.txt"}, {}, {}, "before", {"b.txt", "a.txt"}},
         {{"--window", "--fullscreen"}, {false, false, false}, {true, false, false}, "before"},
         {{"--square-pixels"}, {true, false, true}, {true, true, true}, "before"},
         // Nothing clears square pixels or sets soft sound; unknown options are no folders.
@@ -144,6 +148,7 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         // After "--" every argument is a folder; a second "--" too.
         {{"--", "--window"}, {true, false, false}, {true, false, false}, "--window"},
         {{"--", "--"}, {true, false, false}, {true, false, false}, "--"},
+        {{"--", "--record", "a.txt"}, {true, false, false}, {true, false, false}, "a.txt"},
         {{"first", "D:\\Spiele\\Grimwold", "--window"},
          {true, false, false},
          {false, false, false},
@@ -154,9 +159,12 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         SCOPED_TRACE(testing::PrintToString(c.args));
         Settings settings{c.start.fullscreen, c.start.square_pixels, c.start.soft_sound};
         std::string data_folder = "before";
-        apply_command_line(c.args, settings, data_folder);
+        SessionFiles session;
+        apply_command_line(c.args, settings, data_folder, session);
         expect_flags(settings, c.expected);
         EXPECT_EQ(data_folder, c.data_folder);
+        EXPECT_EQ(session.record, c.session.record);
+        EXPECT_EQ(session.playback, c.session.playback);
     }
 }
 
@@ -175,6 +183,11 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
         {{"folder", "--Help"}, CommandLineRequest::unknown_option, "--Help"},
         {{"-h", "-", "/?"}, CommandLineRequest::play, ""}, // single dashes name folders, as before
         {{"--", "--help", "--bogus"}, CommandLineRequest::play, ""},
+        // A session's file is no option, whatever it looks like; a missing one ends the run.
+        {{"--record", "--help", "--playback", "--bogus"}, CommandLineRequest::play, ""},
+        {{"--window", "--playback"}, CommandLineRequest::missing_file, "--playback"},
+        {{"--record", "a.txt", "--record"}, CommandLineRequest::missing_file, "--record"},
+        {{"--record", "--version"}, CommandLineRequest::play, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -182,6 +195,13 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
         EXPECT_EQ(request.kind, c.kind);
         EXPECT_EQ(request.option, c.option);
     }
+}
+
+TEST(CommandLine, ASessionOptionWithoutItsFileIsAnError) {
+    Settings settings;
+    std::string data_folder;
+    SessionFiles session;
+    EXPECT_THROW(apply_command_line({"game", "--record"}, settings, data_folder, session), std::invalid_argument);
 }
 
 TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {

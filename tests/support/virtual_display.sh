@@ -3,15 +3,23 @@
 # start_virtual_display FOLDER [SCREEN]: starts Xvfb on a display number it picks itself,
 # sets DISPLAY and xvfb_pid. Returns 1, with the server's log in FOLDER/xvfb.log, when it
 # cannot start.
+#
+# -noreset: by default the server resets itself whenever its last client disconnects, and
+# a client that connects during that reset is dropped ("could not open display"). The
+# tests connect and disconnect short-lived clients (xprop, xdotool, a first keld) right
+# before the next one, so without it about one start in a hundred failed.
 start_virtual_display() {
   local folder=$1 screen=${2:-1024x768x24}
   rm -f "$folder/display"
   exec 3> "$folder/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp > "$folder/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset > "$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 100); do
+  # Up to 30 s: on a loaded machine the server's start-up (keymap compilation) is slow.
+  for _ in $(seq 300); do
     [ -s "$folder/display" ] && break
+    # An ended server not yet waited for is a zombie, which kill -0 still finds.
+    [[ $(ps -o stat= -p "$xvfb_pid" 2> /dev/null) == [^Z]* ]] || return 1
     sleep 0.1
   done
   [ -s "$folder/display" ] || return 1

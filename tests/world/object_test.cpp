@@ -124,6 +124,14 @@ TEST_F(ObjectTest, IdsThatNameNoStateRemoveTheObjectButNotTheHero) {
     EXPECT_EQ(hero.state.id, keld::Player::kStanding);
     hero.set_state(0);
     EXPECT_EQ(hero.state.id, keld::Player::kStanding);
+
+    // A state that ends without successor is another matter: it marks the object for
+    // removal and stays, for the hero too, whom the World never removes.
+    keld::Player ended;
+    ended.set_state(kShort);
+    for (int i = 0; i < 3; ++i) ended.step(map);
+    EXPECT_TRUE(ended.remove);
+    EXPECT_EQ(ended.state.id, kShort);
 }
 
 TEST_F(ObjectTest, BoxAndDrawingPositionComeFromTheSprite) {
@@ -168,6 +176,27 @@ TEST_F(ObjectTest, SpriteOutsideTheTableGivesAnEmptyBoxAtThePosition) {
         EXPECT_FALSE(keld::overlaps(hero_box, p)) << sprite;
         EXPECT_EQ(p.draw_x(), p.x >> 4);
     }
+}
+
+TEST_F(ObjectTest, ATableSpriteWithAnInvertedBoxIsComparedAsItIs) {
+    // The prize's record with its left edge a pixel right of its right edge: the box runs
+    // backwards in x, and the four comparisons still find the hero's box around it.
+    gw2::Bytes image = inert_image();
+    const std::size_t record = gw2::kSpriteTableOffset + gw2::kSpriteRecordSize * kBlockSprite;
+    const auto box_right = static_cast<std::int16_t>(gw2::read_u16(image, record + 12));
+    gw2::put_u16(image, record + 8, static_cast<std::uint16_t>(box_right + 16));
+    gw2::install_game_tables(image);
+
+    Probe inverted;
+    inverted.sprite = kBlockSprite;
+    inverted.update_box();
+    ASSERT_EQ(inverted.left, inverted.right + 16);
+    Probe hero;
+    hero.sprite = kHeroSprite;
+    hero.put_box(inverted.right - 16, inverted.top);
+    ASSERT_GE(hero.right, inverted.left);
+    EXPECT_TRUE(keld::overlaps(inverted, hero));
+    EXPECT_TRUE(keld::overlaps(hero, inverted));
 }
 
 // Stone round the edge, a stone block at cell (4, 3), a plank (solid on top only) at

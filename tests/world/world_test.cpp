@@ -331,12 +331,14 @@ TEST_F(WorldTest, ActionsOpenBlocksAndGoThroughDoors) {
         {"go through a door", 2, 0x8000 | 9 << 8 | 3, 0, 2, -1, 0, true},
         {"no action", 0, 0x8001, shrine, -1, -1, 0, false},
         {"an unknown action", 3, 0x8001, shrine, -1, -1, 0, false},
+        {"a block action with nothing touched", 1, 0, 0, -1, -1, 0, false},
+        {"a door action with nothing touched", 2, 0, 0, -1, -1, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(kRoom);
         const std::vector<std::uint16_t> before = world.map.layer0;
-        world.touch = {true, 5, 3, c.info, c.tile, 1};
+        world.touch = c.info == 0 ? keld::TouchRecord{} : keld::TouchRecord{true, 5, 3, c.info, c.tile, 1};
         world.player.action = c.action;
         const std::int32_t x0 = world.player.x;
         world.process_action();
@@ -348,7 +350,7 @@ TEST_F(WorldTest, ActionsOpenBlocksAndGoThroughDoors) {
         } else {
             EXPECT_EQ(world.map.layer0, before);
         }
-        EXPECT_EQ(world.sounds.size(), c.action == 1 ? 1u : 0u);
+        EXPECT_EQ(world.sounds.size(), c.action == 1 && c.info != 0 ? 1u : 0u);
         if (c.prize >= 0) {
             ASSERT_EQ(world.objects.size(), 1u);
             const Enemy& prize = world.objects[0];
@@ -627,6 +629,37 @@ TEST_F(WorldTest, ABossDeathClearsTheArenaBeforeTheLevelEnds) {
         } else {
             EXPECT_EQ(world.outcome, keld::kLevelDone);
         }
+    }
+}
+
+TEST_F(WorldTest, AnInvincibleHeroTouchingAFoeKeepsWhatTheTickHadDecided) {
+    {
+        SCOPED_TRACE("the arena of a dead boss");
+        start(kRoom, 8);
+        world.invincible = true;
+        world.spawn(12, 1000, 500, 1, kInert).active = true;
+        Enemy& foe = at_hero(4);
+        const int foe_serial = foe.serial;
+        world.outcome = keld::kBossDead;
+        world.tick(idle);
+        EXPECT_EQ(world.outcome, keld::kBossDead) << "the foe still stands in the arena";
+        for (Enemy& o : world.objects) {
+            if (o.serial == foe_serial) o.kind = 0;
+        }
+        world.tick(idle);
+        EXPECT_EQ(world.outcome, keld::kPlaying) << "the cage opens";
+        ASSERT_EQ(world.objects.size(), 1u);
+        EXPECT_EQ(world.objects[0].state.id, 4736);
+    }
+    {
+        SCOPED_TRACE("a sealed door taken");
+        start(kRoom);
+        world.invincible = true;
+        at_hero(7);
+        world.touch = {true, 5, 3, 0x8000, keld::sample::tile::kShrine + 3, 1};
+        world.player.action = 2;
+        world.tick(idle);
+        EXPECT_EQ(world.outcome, keld::kLevelDone);
     }
 }
 

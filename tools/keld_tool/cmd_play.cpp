@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
 #include "formats/crc32.h"
 #include "formats/game_data.h"
 #include "machine/sound_synthesis.h"
+#include "recording/recorder.h"
+#include "recording/recording.h"
 #include "tools/keld_tool/cli.h"
 #include "tools/keld_tool/play.h"
 #include "tools/keld_tool/png_writer.h"
@@ -36,13 +39,29 @@ std::string frame_name(int ticks_run) {
     return name;
 }
 
+void print_end(const SessionEnd& end, std::ostream& out) {
+    out << "ticks " << end.ticks << '\n'
+        << "quit " << (end.quit ? 1 : 0) << '\n'
+        << "level " << end.level << '\n'
+        << "score " << end.score << '\n'
+        << "lives " << end.lives << '\n'
+        << "outcome " << end.outcome << '\n'
+        << "frame " << crc_hex(end.frame_crc) << '\n';
+}
+
 } // namespace
 
-int run_play(const CommandArgs& args, std::ostream& out) {
+int run_play(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     const ParsedArgs parsed = parse_args(
-        args, 1, {"--ticks", "--seed", "--input", "--frames", "--every", "--wav", "--control-panel", "--level"},
+        args, 1,
+        {"--ticks", "--seed", "--input", "--frames", "--every", "--wav", "--control-panel", "--level", "--replay"},
         {"--soft"});
     PlaySettings settings;
+    if (parsed.values.count("--replay") != 0) {
+        for (const char* excluded : {"--ticks", "--seed", "--input", "--control-panel", "--level"}) {
+            if (parsed.values.count(excluded) != 0) throw UsageError(std::string("--replay excludes ") + excluded);
+        }
+    }
     settings.ticks = option_number(parsed, "--ticks", settings.ticks, 0);
     settings.seed = option_number(parsed, "--seed", settings.seed, std::numeric_limits<int>::min());
     const int every = option_number(parsed, "--every", 70, 1);
@@ -67,17 +86,23 @@ int run_play(const CommandArgs& args, std::ostream& out) {
     }
 
     gw2::GameData data = gw2::load_game_data(parsed.positional[0]);
+    std::optional<ControlPanelCopy> panel;
+    if (parsed.values.count("--replay") != 0) {
+        const gw2::Bytes text = gw2::read_whole_file(parsed.values.at("--replay"));
+        const Recording recording = parse_recording(std::string(text.begin(), text.end()));
+        check_recording_data(recording, gw2::crc32(data.image));
+        panel.emplace(recording.start.control_panel);
+        settings.control_panel_path = panel->path();
+        settings.seed = recording.start.seed;
+        settings.ticks = recording.ticks();
+        settings.input = recording.events;
+        if (!recording.end) err << cut_short_message(recording) << '\n';
+    }
     const PlayResult result = play(data, settings);
     if (settings.keep_samples) {
         write_file_whole(parsed.values.at("--wav"), wav_file(result.samples, SoundSynthesis::kSampleRate));
     }
-    out << "ticks " << result.ticks << '\n'
-        << "quit " << (result.quit ? 1 : 0) << '\n'
-        << "level " << result.level << '\n'
-        << "score " << result.score << '\n'
-        << "lives " << result.lives << '\n'
-        << "outcome " << result.outcome << '\n'
-        << "frame " << crc_hex(result.frame_crc) << '\n';
+    print_end(result.end, out);
     return 0;
 }
 

@@ -23,7 +23,7 @@ int run_check_game(const CommandArgs& args, std::ostream& out);
 int run_check_assets(const CommandArgs& args, std::ostream& out);
 int run_extract(const CommandArgs& args, std::ostream& out);
 int run_sample_data(const CommandArgs& args, std::ostream& out);
-int run_play(const CommandArgs& args, std::ostream& out);
+int run_play(const CommandArgs& args, std::ostream& out, std::ostream& err);
 
 // Runs a whole keld-tool command line (argv[1] onwards) with the exit-status rules.
 int run_keld_tool(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);

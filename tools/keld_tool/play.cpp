@@ -1,82 +1,19 @@
 #include "tools/keld_tool/play.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 
-#include "formats/crc32.h"
 #include "formats/error.h"
 #include "game/game.h"
 #include "machine/sound_synthesis.h"
 #include "machine/video.h"
+#include "recording/game_watch.h"
+#include "recording/recorder.h"
 
 namespace keld::tool {
 
 namespace {
-
-// A whole word as a number: decimal, or hexadecimal after "0x".
-bool parse_number(const std::string& word, int& value) {
-    const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-    const char* first = word.data() + (hex ? 2 : 0);
-    const char* last = word.data() + word.size();
-    const auto [end, error] = std::from_chars(first, last, value, hex ? 16 : 10);
-    return error == std::errc{} && end == last && first != last;
-}
-
-InputEvent parse_event(const std::vector<std::string>& words) {
-    InputEvent event;
-    const auto number = [&](std::size_t i, int low, int high) {
-        int value = 0;
-        if (!parse_number(words[i], value) || value < low || value > high) throw std::invalid_argument(words[i]);
-        return value;
-    };
-    event.tick = number(0, 0, std::numeric_limits<int>::max());
-    const std::string& kind = words[1];
-    if ((kind == "down" || kind == "up") && words.size() == 3) {
-        event.kind = kind == "down" ? InputEvent::Kind::key_down : InputEvent::Kind::key_up;
-        event.code = number(2, 0, 127);
-    } else if (kind == "pad" && words.size() == 5) {
-        event.kind = InputEvent::Kind::pad;
-        event.direction = number(2, 0, 8);
-        event.button1 = number(3, 0, 1) != 0;
-        event.button2 = number(4, 0, 1) != 0;
-    } else if (kind == "nopad" && words.size() == 2) {
-        event.kind = InputEvent::Kind::no_pad;
-    } else {
-        throw std::invalid_argument(kind);
-    }
-    return event;
-}
-
-// Through the same path as the game program's key and gamepad handling.
-void apply(const InputEvent& event, Machine& machine) {
-    switch (event.kind) {
-    case InputEvent::Kind::key_down:
-        machine.key_event(event.code, true); // a second down is the host's auto-repeat
-        break;
-    case InputEvent::Kind::key_up: machine.key_event(event.code, false); break;
-    case InputEvent::Kind::pad:
-        machine.pad_present = true;
-        machine.pad_direction = event.direction;
-        machine.pad_button1 = event.button1;
-        machine.pad_button2 = event.button2;
-        break;
-    case InputEvent::Kind::no_pad:
-        machine.pad_present = false; // the last direction and buttons stay, unread
-        break;
-    }
-}
-
-struct GameState {
-    std::int32_t level = 0;
-    std::uint32_t score = 0;
-    std::int32_t lives = 0;
-    int outcome = 0;
-};
-
-GameState state_of(const Game& game) { return {game.level, game.world.score, game.world.lives, game.world.outcome}; }
 
 void put_u16(gw2::Bytes& bytes, std::uint32_t value) {
     bytes.push_back(static_cast<std::uint8_t>(value));
@@ -105,8 +42,7 @@ std::vector<InputEvent> parse_input_script(const std::string& text) {
         for (std::string word; split >> word;) words.push_back(word);
         if (words.empty()) continue;
         try {
-            if (words.size() < 2) throw std::invalid_argument(line);
-            events.push_back(parse_event(words));
+            events.push_back(parse_input_event(words));
         } catch (const std::invalid_argument&) {
             throw gw2::Error("bad input line " + std::to_string(number) + ": " + line);
         }
@@ -119,8 +55,7 @@ std::vector<InputEvent> parse_input_script(const std::string& text) {
 PlayResult play(gw2::GameData& data, const PlaySettings& settings) {
     PlayResult result;
     SoundSynthesis synthesis;
-    GameState final_state;
-    const Game* game = nullptr; // alive while the game thread is inside its function
+    GameWatch watch;
     {
         Machine machine(data);
         GameOptions options;
@@ -130,45 +65,27 @@ PlayResult play(gw2::GameData& data, const PlaySettings& settings) {
         options.first_level = settings.start_level > 0 ? settings.start_level : 1;
         machine.start_game_thread([&](Machine& m) {
             Game running(m, data, options);
-            // Destroyed before the Game: keeps what the game ended with.
-            struct Recorder {
-                const Game& game;
-                GameState& state;
-                const Game*& current;
-                ~Recorder() {
-                    state = state_of(game);
-                    current = nullptr;
-                }
-            } recorder{running, final_state, game};
-            game = &running;
-            running.run();
+            watch.run(running);
         });
 
-        auto next_event = settings.input.begin();
+        EventFeed feed(settings.input);
         bool running = true;
-        while (running && result.ticks < settings.ticks) {
-            for (; next_event != settings.input.end() && next_event->tick <= result.ticks; ++next_event) {
-                if (next_event->tick == result.ticks) apply(*next_event, machine);
-            }
+        int ticks = 0;
+        while (running && ticks < settings.ticks) {
+            feed.apply_due(machine);
             running = machine.run_frame();
-            ++result.ticks;
+            ++ticks;
             for (const std::uint16_t value : machine.sound_queue) {
                 if (settings.keep_samples) synthesis.add_tick(value, settings.soft_sound, result.samples);
             }
             machine.sound_queue.clear();
-            const bool last = !running || result.ticks == settings.ticks;
-            if (settings.on_frame && settings.frame_every > 0 && (result.ticks % settings.frame_every == 0 || last)) {
-                settings.on_frame(result.ticks, machine);
+            const bool last = !running || ticks == settings.ticks;
+            if (settings.on_frame && settings.frame_every > 0 && (ticks % settings.frame_every == 0 || last)) {
+                settings.on_frame(ticks, machine);
             }
         }
         if (!running && !machine.failure_message().empty()) throw gw2::Error(machine.failure_message());
-        result.quit = !running;
-        const GameState state = game != nullptr ? state_of(*game) : final_state;
-        result.level = state.level;
-        result.score = state.score;
-        result.lives = state.lives;
-        result.outcome = state.outcome;
-        result.frame_crc = gw2::crc32(machine.visible_pixels());
+        result.end = session_end(machine, !running, watch);
     } // the Machine unwinds the game thread here
     return result;
 }

@@ -7,21 +7,14 @@
 
 #include "formats/game_data.h"
 #include "machine/machine.h"
+#include "recording/input_event.h"
+#include "recording/recording.h"
 
 // Headless play: the game program's Machine, Game and tick hand-over on a simulated clock,
 // one run_frame per tick as fast as the machine allows, with scripted input.
 namespace keld::tool {
 
-// One line of an input script, applied before the run_frame of its tick.
-struct InputEvent {
-    enum class Kind { key_down, key_up, pad, no_pad };
-    int tick = 0; // from 0
-    Kind kind = Kind::key_down;
-    int code = 0;      // XT scan code of a key event
-    int direction = 8; // gamepad: 0 … 8
-    bool button1 = false;
-    bool button2 = false;
-};
+using InputEvent = keld::InputEvent;
 
 // "<tick> down <xt>", "<tick> up <xt>", "<tick> pad <direction> <b1> <b2>", "<tick> nopad";
 // '#' starts a comment. Codes are decimal or hexadecimal with "0x". Returns the events
@@ -44,13 +37,7 @@ struct PlaySettings {
 };
 
 struct PlayResult {
-    int ticks = 0;     // run_frame calls made, the one in which the game ended included
-    bool quit = false; // the game ended by itself
-    std::int32_t level = 0;
-    std::uint32_t score = 0;
-    std::int32_t lives = 0;
-    int outcome = 0;
-    std::uint32_t frame_crc = 0;       // of the last displayed 320 × 200 colour indices
+    SessionEnd end;                    // what the run ended with
     std::vector<std::int16_t> samples; // 44100 Hz mono, when keep_samples
 };
 

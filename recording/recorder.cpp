@@ -1,0 +1,97 @@
+#include "recording/recorder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "formats/crc32.h"
+#include "formats/error.h"
+#include "formats/file_io.h"
+
+namespace keld {
+
+RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed, const std::string& control_panel_path) {
+    RecordingStart start;
+    start.data_crc = gw2::crc32(data.image);
+    start.seed = seed;
+    if (control_panel_path.empty()) return start;
+    try {
+        std::ifstream in(gw2::utf8_to_path(control_panel_path), std::ios::binary);
+        ControlPanelBytes bytes{};
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (in.gcount() == static_cast<std::streamsize>(bytes.size())) start.control_panel = bytes;
+    } catch (const std::exception&) {
+        // a path that is no valid UTF-8 cannot be opened by the Game either
+    }
+    return start;
+}
+
+Recorder::Recorder(Machine& machine, const std::string& path, const RecordingStart& start)
+    : machine_(machine), writer_(path, start) {
+    machine_.input_listener = this;
+}
+
+Recorder::~Recorder() { machine_.input_listener = nullptr; }
+
+InputEvent Recorder::event_now(InputEvent::Kind kind) const {
+    InputEvent event;
+    event.tick = static_cast<int>(machine_.ticks_run());
+    event.kind = kind;
+    return event;
+}
+
+void Recorder::key(int code, bool down) {
+    InputEvent event = event_now(down ? InputEvent::Kind::key_down : InputEvent::Kind::key_up);
+    event.code = code;
+    writer_.add(event);
+}
+
+void Recorder::pad(bool present, std::int32_t direction, bool button1, bool button2) {
+    InputEvent event = event_now(present ? InputEvent::Kind::pad : InputEvent::Kind::no_pad);
+    if (present) {
+        event.direction = direction;
+        event.button1 = button1;
+        event.button2 = button2;
+    }
+    writer_.add(event);
+}
+
+void EventFeed::apply_due(Machine& machine) {
+    const auto tick = static_cast<int>(machine.ticks_run());
+    for (; next_ < events_.size() && events_[next_].tick <= tick; ++next_) {
+        if (events_[next_].tick == tick) apply_input_event(events_[next_], machine);
+    }
+}
+
+} // namespace keld
+
+namespace keld {
+
+ControlPanelCopy::ControlPanelCopy(const std::optional<ControlPanelBytes>& bytes) {
+    if (!bytes) return;
+    std::random_device random;
+    file_ = std::filesystem::temp_directory_path() / ("keld-control-panel-" + std::to_string(random()) + ".gw2");
+    path_ = gw2::path_to_utf8(file_);
+    if (!gw2::write_file_replacing(path_, gw2::Bytes(bytes->begin(), bytes->end()))) {
+        throw gw2::Error("Cannot write the control-panel copy " + path_);
+    }
+}
+
+ControlPanelCopy::~ControlPanelCopy() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+}
+
+} // namespace keld
+
+namespace keld {
+
+bool Playback::before_tick(Machine& machine) {
+    if (machine.ticks_run() >= static_cast<std::uint64_t>(ticks_)) return false;
+    feed_.apply_due(machine);
+    return true;
+}
+
+} // namespace keld

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/game_data.h"
+#include "machine/machine.h"
+#include "recording/recording.h"
+
+namespace keld {
+
+// What a session starts from: the data set's CRC, the seed, and the control-panel file's
+// first 14 bytes as the Game will read them (none when it has fewer or cannot be read).
+RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed, const std::string& control_panel_path);
+
+// Listens to the Machine's input while it lives and writes each event at the tick it
+// precedes.
+class Recorder final : public InputListener {
+public:
+    Recorder(Machine& machine, const std::string& path, const RecordingStart& start);
+    ~Recorder() override;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    void key(int code, bool down) override;
+    void pad(bool present, std::int32_t direction, bool button1, bool button2) override;
+
+    void flush_if_due(std::uint64_t now_ns) { writer_.flush_if_due(now_ns); }
+    void finish(const SessionEnd& end) { writer_.finish(end); }
+    bool finished() const { return writer_.finished(); }
+
+private:
+    InputEvent event_now(InputEvent::Kind kind) const;
+
+    Machine& machine_;
+    RecordingWriter writer_;
+};
+
+// Feeds a list of events, ordered by tick, to the Machine before the ticks they precede.
+class EventFeed {
+public:
+    explicit EventFeed(std::vector<InputEvent> events) : events_(std::move(events)) {}
+    // Applies the events of the tick that the Machine runs next.
+    void apply_due(Machine& machine);
+
+private:
+    std::vector<InputEvent> events_;
+    std::size_t next_ = 0;
+};
+
+} // namespace keld
+
+namespace keld {
+
+// The control panel of a recording as a temporary file for the Game to read and write,
+// removed with this object; the file the recording was made with is never touched.
+class ControlPanelCopy {
+public:
+    // Throws gw2::Error when the file cannot be written.
+    explicit ControlPanelCopy(const std::optional<ControlPanelBytes>& bytes);
+    ~ControlPanelCopy();
+    ControlPanelCopy(const ControlPanelCopy&) = delete;
+    ControlPanelCopy& operator=(const ControlPanelCopy&) = delete;
+
+    // Empty when the recording read no file: then the Game needs none either.
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path file_;
+    std::string path_;
+};
+
+} // namespace keld
+
+namespace keld {
+
+// A recording played on a running Machine: its events at their ticks, for its ticks.
+class Playback {
+public:
+    explicit Playback(const Recording& recording) : feed_(recording.events), ticks_(recording.ticks()) {}
+    // Before each tick: false once the recording's ticks have all run, else applies the
+    // events of the tick about to run.
+    bool before_tick(Machine& machine);
+
+private:
+    EventFeed feed_;
+    int ticks_;
+};
+
+} // namespace keld

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# A recording made in the real window replays headless to exactly its end line. keld plays
+# the sample Game with --record on a virtual X display while xdotool starts a game, walks,
+# jumps, fires and presses F11 and F9; the window is closed through the window manager, and
+# `keld-tool play --replay` of the file must print the end line's values. Then the same for a
+# session that the game's own quit key ends, and that session played back in the window.
+# Usage: recording_window_test.sh <keld> <keld-tool> [SECONDS of play, default 12] [KEEP folder]
+# KEEP, when given, receives both recordings. Exits 77 (skipped) when a tool is missing.
+set -uo pipefail
+
+keld=${1:?usage: recording_window_test.sh <keld> <keld-tool> [seconds] [keep folder]}
+keld_tool=${2:?usage: recording_window_test.sh <keld> <keld-tool> [seconds] [keep folder]}
+seconds=${3:-12}
+keep=${4:-}
+skip() { echo "SKIPPED: $*"; exit 77; }
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+for tool in Xvfb xdotool xprop jwm wmctrl; do
+  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+done
+source "$(dirname "$0")/../support/virtual_display.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/keld-recording-test.XXXXXX")
+keld_pid=""
+cleanup() {
+  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2> /dev/null
+  stop_virtual_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
+  fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
+start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_DATA_HOME"
+
+window=""
+start_keld() { # recording file
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+    "$keld" "$work/sample" --record "$1" > "$work/keld.log" 2>&1 &
+  keld_pid=$!
+  window=$(wait_for_window Grimwold "$keld_pid" 150) ||
+    fail "no window titled Grimwold appeared: $(cat "$work/keld.log")"
+  xdotool windowactivate --sync "$window" > /dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  sleep 1
+}
+# Keys go through XTEST to the focused window, as a player's do.
+focus() { xdotool windowactivate --sync "$window" > /dev/null 2>&1 || xdotool windowfocus --sync "$window"; }
+hold() { focus; xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+tap() { focus; xdotool key --clearmodifiers "$1"; sleep "${2:-0.3}"; }
+wait_for_end() { # what ended it
+  for _ in $(seq 100); do
+    alive "$keld_pid" || break
+    sleep 0.1
+  done
+  alive "$keld_pid" && fail "keld did not end within 10 seconds $1"
+  wait "$keld_pid"
+  local code=$?
+  keld_pid=""
+  [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
+}
+# The replay must print the end line's values, one "name value" a line.
+check_replay() { # recording, what it was
+  local recording=$1 what=$2 expected
+  expected=$(tail -n 1 "$recording" | awk '$1 == "end" { for (i = 2; i < NF; i += 2) print $i " " $(i + 1) }')
+  [ -n "$expected" ] || fail "$what: the recording has no end line: $(tail -n 3 "$recording")"
+  "$keld_tool" play "$work/sample" --replay "$recording" > "$work/replay.out" 2> "$work/replay.err" ||
+    fail "$what: the replay failed: $(cat "$work/replay.err")"
+  [ "$(cat "$work/replay.out")" = "$expected" ] ||
+    fail "$what: the replay printed $(tr '\n' ' ' < "$work/replay.out"), the end line says $(tail -n 1 "$recording")"
+  echo "$what: $(stat -c %s "$recording") bytes, $(($(wc -l < "$recording") - 5)) events; the replay printed"
+  sed 's/^/  /' "$work/replay.out"
+  [ -n "$keep" ] && mkdir -p "$keep" && cp "$recording" "$keep/"
+}
+
+# 1. Played for a while, closed by the window manager.
+start_keld "$work/closed.recording"
+tap space 4 # starts a game; the level comes in
+tap F11 1
+tap F11 1
+tap F9 0.5
+end=$((SECONDS + seconds))
+while [ "$SECONDS" -lt "$end" ] && alive "$keld_pid"; do
+  hold Right 1.2
+  tap space 0.2
+  hold Right 0.6
+  tap x 0.3
+  hold Left 0.8
+  tap z 0.4
+  tap x 0.2
+done
+tap F9 0.5
+alive "$keld_pid" || fail "keld ended while playing: $(cat "$work/keld.log")"
+wmctrl -c Grimwold
+wait_for_end "of being closed"
+check_replay "$work/closed.recording" "closed window"
+
+# 2. Ended by the game's own quit key: Esc asks, y answers. The question clears the
+# keyboard as it opens, so a y typed too early is lost and the next Esc answers no.
+start_keld "$work/quit-key.recording"
+tap space 4
+hold Right 1
+tap x 0.5
+for attempt in 1 2 3 4 5; do
+  alive "$keld_pid" || break
+  tap Escape 0.5
+  tap y 0
+  for _ in $(seq 30); do
+    alive "$keld_pid" || break
+    sleep 0.1
+  done
+done
+wait_for_end "of the quit key"
+check_replay "$work/quit-key.recording" "quit key"
+grep -q ' quit 1 ' "$work/quit-key.recording" || fail "quit key: the end line does not say the game quit"
+
+# 3. The quit-key session played back in the window: the player's keys change nothing, and
+# the program ends by itself with the recording.
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+  "$keld" "$work/sample" --playback "$work/quit-key.recording" > "$work/keld.log" 2>&1 &
+keld_pid=$!
+window=$(wait_for_window Grimwold "$keld_pid" 150) ||
+  fail "playback: no window titled Grimwold appeared: $(cat "$work/keld.log")"
+tap Escape 0.3
+ticks=$(awk '$1 == "end" { print $3 }' "$work/quit-key.recording")
+for _ in $(seq $((ticks / 70 + 20))); do
+  alive "$keld_pid" || break
+  sleep 1
+done
+wait_for_end "of the recording's end"
+echo "playback: ended by itself with exit code 0 after the recording's $ticks ticks"

@@ -1,0 +1,213 @@
+// keld --record and --playback on the scripted host with the real game on the sample data:
+// what a session records replays headless to exactly its end line.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "formats/file_io.h"
+#include "formats/game_data.h"
+#include "platform/fake/fake_platform.h"
+#include "recording/recording.h"
+#include "shell/program.h"
+#include "tests/assets/test_folders.h"
+#include "tests/support/tool_run.h"
+
+namespace keld {
+namespace {
+
+constexpr std::uint64_t kOneTickNs = 14'268'200; // a little more than a tick: one tick a pass
+
+// Host scancodes.
+constexpr int kSpace = 44;
+constexpr int kRight = 79;
+constexpr int kLeft = 80;
+constexpr int kEscape = 41;
+constexpr int kY = 28;
+constexpr int kX = 27;
+constexpr int kF10 = 67;
+constexpr int kF11 = 68;
+
+Event key(EventKind kind, int scancode, bool repeat = false) {
+    return Event{.kind = kind, .scancode = scancode, .repeat = repeat};
+}
+
+// A session on the scripted host, one tick a pass, with the real game on the sample data.
+struct Session {
+    FakePlatform host;
+    ProgramSteps steps;
+    gw2::test::TempFolder folder;
+    std::string recording = folder.prefix() + "session.txt";
+    std::map<int, GamepadState> pad_from_pass; // the pad's state from that pass on
+
+    explicit Session(int passes) {
+        host.step_ns = kOneTickNs;
+        host.event_batches.resize(static_cast<std::size_t>(passes));
+        host.on_present = [this] {
+            if (host.uploads.size() > 1) host.uploads.erase(host.uploads.begin()); // 256 KiB each
+            const auto found = pad_from_pass.find(static_cast<int>(host.presents.size()));
+            if (found != pad_from_pass.end()) host.pad_state = found->second;
+        };
+        steps.load_settings = [](const std::filesystem::path&, Settings&) {};
+        steps.save_settings = [](const std::filesystem::path&, const Settings&) {};
+        steps.prepare_data = [this](const DataFolders&, gw2::GameData& data, std::string& panel, const ShowError&) {
+            data = gw2::load_game_data(gw2::test::sample_game_folder());
+            panel = folder.prefix() + "CTLPANEL.GW2";
+            return true;
+        };
+    }
+
+    void at(int pass, std::vector<Event> events) {
+        auto& batch = host.event_batches[static_cast<std::size_t>(pass)];
+        batch.insert(batch.end(), events.begin(), events.end());
+    }
+
+    int run(const std::string& option) { return run_program(host, {option, recording}, steps); }
+
+    std::string end_line() const {
+        const std::string text = gw2::test::read_text(recording);
+        const auto start = text.rfind("\nend ");
+        return start == std::string::npos ? "" : text.substr(start + 1);
+    }
+};
+
+// "end ticks N quit Q ..." as play prints it: one "name value" a line.
+std::string as_play_output(const std::string& end_line) {
+    std::istringstream words(end_line.substr(4));
+    std::string output;
+    for (std::string name, value; words >> name >> value;) output += name + ' ' + value + '\n';
+    return output;
+}
+
+gw2::test::ToolRun replay(const std::string& recording) {
+    return gw2::test::keld_tool({"play", gw2::test::sample_game_folder(), "--replay", recording});
+}
+
+TEST(RecordedSession, AWalkJumpAndShotClosedByTheWindowReplaysToItsEndLine) {
+    Session session(480);
+    session.host.connected_pads = {4};
+    session.at(40, {key(EventKind::key_down, kSpace)}); // starts a game from the title
+    session.at(43, {key(EventKind::key_up, kSpace)});
+    session.at(300, {key(EventKind::key_down, kRight)});
+    for (int pass = 310; pass < 330; pass += 3) session.at(pass, {key(EventKind::key_down, kRight, true)});
+    session.at(332, {key(EventKind::key_down, kSpace)}); // a jump on the way
+    session.at(338, {key(EventKind::key_up, kSpace)});
+    session.at(345, {key(EventKind::key_down, kX), key(EventKind::key_down, kF11)}); // a shot; a hotkey
+    session.at(348, {key(EventKind::key_up, kX), key(EventKind::key_up, kF11)});
+    session.at(360, {key(EventKind::key_down, kLeft), Event{EventKind::focus_lost}}); // the keys let go
+    session.pad_from_pass[380] = GamepadState{.left_x = 30000};
+    session.pad_from_pass[420] = GamepadState{.south = true};
+    session.pad_from_pass[425] = GamepadState{};
+    session.at(440, {Event{.kind = EventKind::gamepad_removed, .gamepad = 4}});
+    session.at(479, {Event{EventKind::quit}});
+    session.host.on_present = [&session, pads = session.host.on_present] {
+        pads();
+        if (session.host.presents.size() == 439) session.host.connected_pads.clear();
+    };
+
+    ASSERT_EQ(session.run("--record"), 0);
+
+    const std::string text = gw2::test::read_text(session.recording);
+    EXPECT_NE(text.find("\n0 pad 8 0 0\n40 down 57\n43 up 57\n300 down 77\n310 down 77\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("down 87\n"), std::string::npos) << "F11 reached the game";
+    EXPECT_NE(text.find("\n360 down 75\n360 up 75\n"), std::string::npos) << "the focus loss's release";
+    EXPECT_NE(text.find("\n380 pad 2 0 0\n"), std::string::npos);
+    EXPECT_NE(text.find("\n440 nopad\n"), std::string::npos);
+    const std::string end = session.end_line();
+    EXPECT_TRUE(end.starts_with("end ticks 479 quit 0 level 1 ")) << end;
+    const gw2::test::ToolRun run = replay(session.recording);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, as_play_output(end));
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(RecordedSession, ASessionEndedByTheQuitKeyReplaysToItsEndLine) {
+    Session session(400);
+    session.at(60, {key(EventKind::key_down, kEscape)});
+    session.at(62, {key(EventKind::key_up, kEscape)});
+    session.at(100, {key(EventKind::key_down, kY)});
+
+    ASSERT_EQ(session.run("--record"), 0);
+
+    const std::string end = session.end_line();
+    EXPECT_TRUE(end.find(" quit 1 ") != std::string::npos) << end;
+    const gw2::test::ToolRun run = replay(session.recording);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, as_play_output(end));
+}
+
+TEST(RecordedSession, AGameThatFailsStillLeavesACompleteRecording) {
+    Session session(100);
+    session.steps.run_game = [](Machine& machine, const gw2::GameData&, const GameSetup&) {
+        machine.hand_over_frame();
+        machine.hand_over_frame();
+        throw std::runtime_error("Sprite 12 is missing");
+    };
+    session.at(1, {key(EventKind::key_down, kSpace)});
+
+    EXPECT_EQ(session.run("--record"), 1);
+
+    const Recording recording = parse_recording(gw2::test::read_text(session.recording));
+    ASSERT_TRUE(recording.end.has_value());
+    EXPECT_EQ(recording.end->ticks, 3);
+    EXPECT_TRUE(recording.end->quit);
+    EXPECT_EQ(recording.events.size(), 1u);
+}
+
+TEST(RecordedSession, AFileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
+    Session session(10);
+    session.recording = session.folder.prefix() + "no such folder/session.txt";
+
+    EXPECT_EQ(session.run("--record"), 1);
+
+    ASSERT_EQ(session.host.error_boxes.size(), 1u);
+    EXPECT_EQ(session.host.error_boxes[0].second, "Cannot write the recording " + session.recording);
+}
+
+TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys) {
+    Session recorded(400);
+    recorded.at(40, {key(EventKind::key_down, kSpace)});
+    recorded.at(43, {key(EventKind::key_up, kSpace)});
+    recorded.at(300, {key(EventKind::key_down, kRight)});
+    recorded.at(399, {Event{EventKind::quit}});
+    ASSERT_EQ(recorded.run("--record"), 0);
+
+    Session played(500);
+    played.recording = recorded.recording;
+    played.at(20, {key(EventKind::key_down, kEscape)}); // would ask to quit
+    played.at(30, {key(EventKind::key_down, kY), Event{EventKind::focus_lost}});
+    played.at(50, {key(EventKind::key_down, kF11)});
+    played.at(60, {key(EventKind::key_down, kF10)});
+    played.host.preference = played.folder.prefix() + "preference";
+
+    ASSERT_EQ(played.run("--playback"), 0);
+
+    EXPECT_EQ(played.host.count("fullscreen on"), 1);
+    const std::filesystem::path screenshots = gw2::utf8_to_path(played.host.preference) / "screenshots";
+    ASSERT_TRUE(std::filesystem::is_directory(screenshots));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screenshots), std::filesystem::directory_iterator{}),
+              1);
+    // It ends with the recording, well before its own script, on the same picture.
+    EXPECT_EQ(played.host.presents.size(), recorded.host.presents.size());
+    EXPECT_EQ(recorded.host.uploads.back(), played.host.uploads.back());
+}
+
+TEST(PlayedBackSession, ARecordingOfAnotherDataSetIsRefusedWithItsMessage) {
+    Session session(10);
+    gw2::test::write_text(session.recording, "keld-recording 1\ndata 00000000\nseed 0\ncontrol-panel none\n");
+
+    EXPECT_EQ(session.run("--playback"), 1);
+
+    ASSERT_EQ(session.host.error_boxes.size(), 1u);
+    EXPECT_TRUE(session.host.error_boxes[0].second.starts_with("the recording was made with another data set"));
+    EXPECT_EQ(session.host.count("open_window Grimwold 960x720"), 0);
+}
+
+} // namespace
+} // namespace keld
