@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   clang libclang-rt-14-dev clang-format
   libgtest-dev googletest libbenchmark-dev
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libstb-dev
+  desktop-file-utils appstream lintian
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm jwm wmctrl
   xfonts-base time

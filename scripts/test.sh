@@ -2,10 +2,11 @@
 # Checks the formatting, builds everything and runs every test: the unit tests, the same
 # tests in a shuffled order and under the address and undefined-behaviour sanitizers, the
 # threading tests under the thread sanitizer, the fuzz targets briefly, a short soak of
-# headless play, the Windows cross build of the shared library and the launcher, and the
-# launcher under Wine. When the SDL3 source archive lies beside the project
-# (../shared/third_party), also a second Linux build against the real SDL3 with its tests and
-# the window test, and the game program for Windows, started under Wine.
+# headless play, the Windows cross build of the shared library and the launcher, the
+# launcher under Wine, and the Linux package with its checks. When the SDL3 source archive
+# lies beside the project (../shared/third_party), also a second Linux build against the
+# real SDL3 with its tests and the window test, and the game program for Windows, started
+# under Wine.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -83,6 +84,19 @@ case $code in
   0) ;;
   77) echo "the launcher's test under Wine was SKIPPED: see the reason above" ;;
   *) exit "$code" ;;
+esac
+
+step "the Linux package: desktop entry, metainfo, lintian, file list, the installed keld under Xvfb"
+cmake --preset package > /dev/null
+cmake --build --preset package -j "$jobs"
+(cd build/package && cpack -G DEB -B "$PWD/cpack" > cpack.log) || { cat build/package/cpack.log; exit 1; }
+deb_code=0
+bash tests/packaging/deb_check.sh build/package/cpack/keldport_*.deb build/package/bin/keld-tool \
+  build/package/check || deb_code=$?
+case $deb_code in
+  0) ;;
+  77) echo "the package's check was SKIPPED: see the reason above" ;;
+  *) exit "$deb_code" ;;
 esac
 
 # The real SDL3 comes from its source archive, which only this machine has; a user's

@@ -1,5 +1,7 @@
 #include "shell/input.h"
 
+#include <optional>
+
 #include "machine/keyboard.h"
 #include "shell/video.h"
 
@@ -10,13 +12,18 @@ namespace {
 constexpr int kScancodeReturn = 40;
 constexpr int kScancodeF8 = 65;
 constexpr int kScancodeF9 = 66;
+constexpr int kScancodeF10 = 67;
 constexpr int kScancodeF11 = 68;
+constexpr int kScancodePrintScreen = 70;
 
-} // namespace
+bool is_screenshot_key(const Event& event) {
+    return event.scancode == kScancodeF10 || event.scancode == kScancodePrintScreen;
+}
 
-// Only the first press counts: holding a hotkey toggles once, and its auto-repeats
-// reach the game like any other key's.
-bool handle_hotkey(const Event& event, Settings& settings, Platform& platform) {
+// True when the event was one of the hotkeys, which it obeyed. Only the first press
+// counts: holding a hotkey toggles once, and its auto-repeats reach the game like any
+// other key's.
+bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
     if (event.kind != EventKind::key_down || event.repeat) return false;
     if (event.scancode == kScancodeF11 || (event.scancode == kScancodeReturn && event.alt)) {
         toggle_fullscreen(settings, platform);
@@ -30,10 +37,24 @@ bool handle_hotkey(const Event& event, Settings& settings, Platform& platform) {
     return true;
 }
 
-void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
-    if (handle_hotkey(event, settings, platform)) return;
+} // namespace
+
+std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform) {
+    // The screenshot keys are the program's alone: their repeats and releases are
+    // swallowed too, and one press saves one frame.
+    if (is_screenshot_key(event)) {
+        const bool pressed = event.kind == EventKind::key_down && !event.repeat;
+        return pressed ? KeyRequest::screenshot : KeyRequest::none;
+    }
+    if (take_hotkey(event, settings, platform)) return KeyRequest::none;
+    return std::nullopt;
+}
+
+KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
+    if (const std::optional<KeyRequest> request = handle_program_key(event, settings, platform)) return *request;
     const int code = xt_scan_code(event.scancode);
     if (code != 0) machine.key_event(code, event.kind == EventKind::key_down);
+    return KeyRequest::none;
 }
 
 void release_all_keys(Machine& machine) { machine.release_all_keys(); }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <optional>
+
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "shell/settings.h"
 
 namespace keld {
 
-// A key went down or up: true when it was one of the program's hotkeys, which it obeyed.
-bool handle_hotkey(const Event& event, Settings& settings, Platform& platform);
+// What a key asks of the main loop beyond what the key handlers do at once.
+enum class KeyRequest { none, screenshot };
+
+// A key went down or up: when it was one of the program's own keys (the hotkeys, which
+// it obeys, and the screenshot keys), what it asks; nothing for any other key.
+std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform);
 
 // A key went down or up: the program's hotkeys, every other key to the Machine.
-void handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
+KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
 
 // The window lost the keyboard: no key may stay down.
 void release_all_keys(Machine& machine);

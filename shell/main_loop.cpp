@@ -1,12 +1,15 @@
 #include "shell/main_loop.h"
 
+#include <utility>
+
 #include "shell/input.h"
 
 namespace keld {
 
-MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session)
+MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session,
+                   std::filesystem::path screenshot_folder)
     : platform_(platform), machine_(machine), settings_(settings), session_(session), clock_(platform.now_ns()),
-      pacer_(vsync, platform.refresh_rate_hz()) {}
+      pacer_(vsync, platform.refresh_rate_hz()), screenshots_(std::move(screenshot_folder)) {}
 
 bool MainLoop::run_pass() {
     handle_events();
@@ -15,6 +18,11 @@ bool MainLoop::run_pass() {
     if (session_.recorder != nullptr) session_.recorder->flush_if_due(pass_start_ns_);
     sound_.queue_pass(platform_);
     video_.show_pass(platform_, machine_, ticks > 0, settings_);
+    if (screenshot_asked_) {
+        // The frame just shown, as the player saw it when the pass ended.
+        screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, local_time_now());
+        screenshot_asked_ = false;
+    }
     clock_.end_pass();
     wait_for_next_pass(ticks);
     return running_;
@@ -49,15 +57,17 @@ void MainLoop::handle_player_input(const Event& event) {
         break;
     case EventKind::key_down:
     case EventKind::key_up:
-        if (playing_back) {
-            handle_hotkey(event, settings_, platform_);
-        } else {
-            handle_key(event, machine_, settings_, platform_);
-        }
+        if (key_request(event) == KeyRequest::screenshot) screenshot_asked_ = true;
         break;
     case EventKind::gamepad_added:
     case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
     }
+}
+
+KeyRequest MainLoop::key_request(const Event& event) {
+    // A recording's playback stands in for the player's keys; the program's own still work.
+    if (session_.playback != nullptr) return handle_program_key(event, settings_, platform_).value_or(KeyRequest::none);
+    return handle_key(event, machine_, settings_, platform_);
 }
 
 int MainLoop::run_ticks() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "machine/machine.h"
 #include "machine/tick_clock.h"
 #include "platform/platform.h"
 #include "recording/recorder.h"
+#include "shell/input.h"
 #include "shell/pass_pacer.h"
+#include "shell/screenshot.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
 #include "shell/video.h"
@@ -24,8 +27,10 @@ struct Session {
 class MainLoop {
 public:
     // vsync: the platform says presenting waits for the display; where it does not, the
-    // loop keeps itself to the display's refresh rate.
-    MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session = {});
+    // loop keeps itself to the display's refresh rate. F10 saves the shown frame into
+    // screenshot_folder; with none given it saves nothing.
+    MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session = {},
+             std::filesystem::path screenshot_folder = {});
 
     // One pass; false when the loop ends after it (the window was closed or the game
     // has finished). A pass always completes, presentation included.
@@ -37,6 +42,7 @@ private:
     void handle_events();
     void handle_player_input(const Event& event);
     void wait_for_next_pass(int ticks);
+    KeyRequest key_request(const Event& event);
     // The ticks that are due; returns how many ran.
     int run_ticks();
 
@@ -48,6 +54,8 @@ private:
     SoundOutput sound_;
     VideoOutput video_;
     PassPacer pacer_;
+    ScreenshotWriter screenshots_;
+    bool screenshot_asked_ = false;
     bool running_ = true;
     bool game_ended_ = false;
     std::uint64_t pass_start_ns_ = 0;

@@ -45,6 +45,25 @@ StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& dat
     return {true, {}, video.vsync};
 }
 
+// --help, --version and mistakes on the command line end the run before anything opens.
+std::optional<int> answer_without_playing(Platform& platform, const std::vector<std::string>& args, DataLayout layout) {
+    const CommandLineRequest request = command_line_request(args);
+    switch (request.kind) {
+    case CommandLineRequest::play: return std::nullopt;
+    case CommandLineRequest::help: std::fputs(help_text(layout, platform.base_folder()).c_str(), stdout); return 0;
+    case CommandLineRequest::version: std::fputs(version_text().c_str(), stdout); return 0;
+    case CommandLineRequest::unknown_option: std::fputs(unknown_option_text(request.option).c_str(), stderr); return 2;
+    case CommandLineRequest::missing_file: std::fputs(missing_file_text(request.option).c_str(), stderr); return 2;
+    }
+    return std::nullopt;
+}
+
+// The folder that holds Game and Assets.
+std::filesystem::path data_base_folder(Platform& platform, const DataFolders& folders, DataLayout layout) {
+    if (layout == DataLayout::preference_folder && !folders.preference.empty()) return folders.preference;
+    return find_base_folder(platform);
+}
+
 // A recording to play, read and checked against the data before any window opens.
 std::optional<Recording> read_playback(const std::string& path, const gw2::GameData& data) {
     if (path.empty()) return std::nullopt;
@@ -92,6 +111,10 @@ private:
 };
 
 int run(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
+    if (const std::optional<int> code = answer_without_playing(platform, args, steps.layout)) {
+        std::fflush(stdout);
+        return *code;
+    }
     if (!platform.init()) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", platform.error_text().c_str());
         platform.shut_down();
@@ -108,7 +131,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     if (!folders.preference.empty()) steps.load_settings(folders.preference / "keld.ini", settings);
     SessionFiles files;
     apply_command_line(args, settings, folders.data_folder_override, files);
-    const std::filesystem::path base = find_base_folder(platform);
+    const std::filesystem::path base = data_base_folder(platform, folders, steps.layout);
     folders.game = base / "Game";
     folders.assets = base / "Assets";
 
@@ -141,7 +164,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     machine.start_game_thread(
         [&data, setup, run_game = steps.run_game](Machine& game_machine) { run_game(game_machine, data, setup); });
 
-    MainLoop loop(platform, machine, settings, window.vsync, parts.session());
+    const std::filesystem::path screenshots = folders.preference.empty() ? "" : folders.preference / "screenshots";
+    MainLoop loop(platform, machine, settings, window.vsync, parts.session(), screenshots);
     try {
         while (loop.run_pass()) {
         }
@@ -161,6 +185,14 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
 }
 
 } // namespace
+
+DataLayout built_data_layout() {
+#ifdef KELD_PACKAGED_BUILD
+    return DataLayout::preference_folder;
+#else
+    return DataLayout::beside_program;
+#endif
+}
 
 void show_error(Platform& platform, const std::string& text) {
     // A full-screen window that no longer draws could cover the box, with no way to reach it.

@@ -10,9 +10,14 @@
 #include "platform/platform.h"
 #include "shell/data_preparation.h"
 #include "shell/game_runner.h"
+#include "shell/help.h"
 #include "shell/settings.h"
 
 namespace keld {
+
+// The layout this program was built for: in the preference folder for the packaged
+// build, which is installed where the player cannot write, else beside the program.
+DataLayout built_data_layout();
 
 // The steps of a run that other parts of the program provide. Tests replace them to
 // watch what the run hands over.
@@ -23,6 +28,8 @@ struct ProgramSteps {
         keld::prepare_data;
     // Runs on the game thread.
     std::function<void(Machine&, const gw2::GameData&, const GameSetup&)> run_game = keld::run_game;
+    // Where Game and Assets are: the build decides; tests try both.
+    DataLayout layout = built_data_layout();
 };
 
 // Every fatal message of the game program, in one box titled with the game's name.

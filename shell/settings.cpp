@@ -39,6 +39,21 @@ void apply_settings(const launcher::SettingsMap& map, Settings& settings) {
     }
 }
 
+constexpr std::string_view kEndOfOptions = "--";
+
+const Switch* find_switch(std::string_view arg) {
+    for (const Switch& entry : kSwitches) {
+        if (arg == entry.argument) return &entry;
+    }
+    return nullptr;
+}
+
+// Anything that starts with "--" is an option, known or mistyped, rather than a folder name.
+bool is_option(std::string_view arg) { return arg.starts_with("--"); }
+
+// The options whose next argument is their file, whatever it looks like.
+bool is_session_option(std::string_view arg) { return arg == "--record" || arg == "--playback"; }
+
 } // namespace
 
 void parse_settings(std::string_view text, Settings& settings) {
@@ -61,22 +76,35 @@ void save_settings(const std::filesystem::path& path, const Settings& settings) 
 
 void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
                         SessionFiles& session) {
+    bool options_ended = false;
     for (auto next = args.begin(); next != args.end(); ++next) {
         const std::string& arg = *next;
-        if (arg == "--record" || arg == "--playback") {
+        if (options_ended || !is_option(arg)) {
+            data_folder_override = arg; // "" clears an earlier one
+        } else if (arg == kEndOfOptions) {
+            options_ended = true;
+        } else if (is_session_option(arg)) {
             if (++next == args.end()) throw std::invalid_argument(arg + " needs a file");
             (arg == "--record" ? session.record : session.playback) = *next;
+        } else if (const Switch* entry = find_switch(arg)) {
+            settings.*entry->field = entry->value;
+        }
+    }
+}
+
+CommandLineRequest command_line_request(const std::vector<std::string>& args) {
+    for (auto next = args.begin(); next != args.end(); ++next) {
+        const std::string& arg = *next;
+        if (arg == kEndOfOptions) break;
+        if (is_session_option(arg)) {
+            if (++next == args.end()) return {CommandLineRequest::missing_file, arg};
             continue;
         }
-        bool is_switch = false;
-        for (const Switch& entry : kSwitches) {
-            if (arg == entry.argument) {
-                settings.*entry.field = entry.value;
-                is_switch = true;
-            }
-        }
-        if (!is_switch) data_folder_override = arg; // "" clears an earlier one
+        if (arg == "--help") return {CommandLineRequest::help, {}};
+        if (arg == "--version") return {CommandLineRequest::version, {}};
+        if (is_option(arg) && find_switch(arg) == nullptr) return {CommandLineRequest::unknown_option, arg};
     }
+    return {};
 }
 
 } // namespace keld

@@ -30,9 +30,20 @@ struct SessionFiles {
 };
 
 // Applies the command-line arguments (without the program name) in order. Any argument
-// that is not a switch names the data folder; a later one replaces an earlier one.
+// that is not an option names the data folder; a later one replaces an earlier one.
+// After "--" every argument names a folder, even one that starts with "--".
 // Throws std::invalid_argument for --record or --playback without a file.
 void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
                         SessionFiles& session);
+
+// What the command line asks of the program besides the settings: to play, or only to
+// print something and end. The first --help, --version, unknown option or --record or
+// --playback without its file decides.
+struct CommandLineRequest {
+    enum Kind { play, help, version, unknown_option, missing_file };
+    Kind kind = play;
+    std::string option; // the unknown option, or the one without its file
+};
+CommandLineRequest command_line_request(const std::vector<std::string>& args);
 
 } // namespace keld

@@ -44,6 +44,8 @@ public:
     // Converts and uploads the frame when a tick ran in this pass (new_frame), then
     // presents with the presentation of the current setting.
     void show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings);
+    // The last frame uploaded (RGBA); empty before the first.
+    const std::vector<std::uint8_t>& shown_frame() const { return rgba_; }
 
 private:
     std::vector<std::uint8_t> rgba_; // kept from frame to frame

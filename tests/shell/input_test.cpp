@@ -15,7 +15,9 @@ constexpr int kA = 4;
 constexpr int kReturn = 40;
 constexpr int kF8 = 65;
 constexpr int kF9 = 66;
+constexpr int kF10 = 67;
 constexpr int kF11 = 68;
+constexpr int kPrintScreen = 70;
 constexpr int kKeypadEnter = 88;
 
 Event down(int scancode, bool alt = false) {
@@ -25,6 +27,16 @@ Event repeat(int scancode, bool alt = false) {
     return Event{.kind = EventKind::key_down, .scancode = scancode, .repeat = true, .alt = alt};
 }
 Event up(int scancode) { return Event{.kind = EventKind::key_up, .scancode = scancode}; }
+
+// What a key event acts on.
+struct KeyTarget {
+    gw2::GameData data;
+    Machine machine{data};
+    FakePlatform host;
+    Settings settings;
+
+    KeyRequest press(const Event& event) { return handle_key(event, machine, settings, host); }
+};
 
 TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
     struct Case {
@@ -62,11 +74,11 @@ TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gw2::GameData data;
-        Machine machine(data);
-        FakePlatform host;
-        Settings settings;
-        for (const Event& event : c.events) handle_key(event, machine, settings, host);
+        KeyTarget target;
+        Machine& machine = target.machine;
+        const Settings& settings = target.settings;
+        const FakePlatform& host = target.host;
+        for (const Event& event : c.events) target.press(event);
 
         EXPECT_EQ(settings.fullscreen, c.settings.fullscreen);
         EXPECT_EQ(settings.square_pixels, c.settings.square_pixels);
@@ -80,6 +92,44 @@ TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
             EXPECT_EQ(machine.keys[static_cast<std::size_t>(c.key_down)], 1);
         }
     }
+}
+
+TEST(Hotkeys, F10AndPrintScreenAskForAScreenshotAPressAndNeverReachTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int screenshots;
+    };
+    const Case cases[] = {
+        {"F10", {down(kF10), up(kF10)}, 1},
+        {"F10 held", {down(kF10), repeat(kF10), repeat(kF10), up(kF10)}, 1},
+        {"F10 twice", {down(kF10), up(kF10), down(kF10), up(kF10)}, 2},
+        {"Alt+F10", {down(kF10, true)}, 1},
+        {"Print Screen", {down(kPrintScreen), repeat(kPrintScreen), up(kPrintScreen)}, 1},
+        {"released only", {up(kF10), up(kPrintScreen)}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gw2::GameData data;
+        Machine machine(data);
+        FakePlatform host;
+        Settings settings;
+        int screenshots = 0;
+        for (const Event& event : c.events) {
+            if (handle_key(event, machine, settings, host) == KeyRequest::screenshot) ++screenshots;
+        }
+        EXPECT_EQ(screenshots, c.screenshots);
+        EXPECT_EQ(machine.last_scan, 0);
+        for (const auto key : machine.keys) EXPECT_EQ(key, 0);
+        EXPECT_TRUE(host.calls.empty());
+    }
+    // Any other key asks for nothing.
+    gw2::GameData data;
+    Machine machine(data);
+    FakePlatform host;
+    Settings settings;
+    for (const int key : {kA, kF8, kF9, kF11})
+        EXPECT_EQ(handle_key(down(key), machine, settings, host), KeyRequest::none);
 }
 
 struct PadFixture : testing::Test {

@@ -144,6 +144,88 @@ TEST(Program, ReadsSettingsAtStartAndSavesThemWithTheCommandLineApplied) {
     EXPECT_EQ(run.control_panel_paths, std::vector<std::string>{"panel"});
 }
 
+TEST(Program, TheInstalledLayoutKeepsGameAndAssetsInThePreferenceFolder) {
+    struct Case {
+        const char* name;
+        std::string preference;
+        std::string game;
+    };
+    const Case cases[] = {
+        {"preference folder", "/home/player/.local/share/KeldPort/KELD/",
+         "/home/player/.local/share/KeldPort/KELD/Game"},
+        // Without one there is nowhere else to look than beside the program.
+        {"no preference folder", "", "/usr/bin/Game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRun run;
+        run.steps.layout = DataLayout::preference_folder;
+        run.host.preference = c.preference;
+        run.host.base = "/usr/bin/";
+        run.host.event_batches = {{}, {Event{EventKind::quit}}};
+
+        EXPECT_EQ(run(), 0);
+
+        ASSERT_EQ(run.prepared.size(), 1u);
+        EXPECT_EQ(run.prepared[0].game.generic_string(), c.game);
+        EXPECT_EQ(run.prepared[0].assets.parent_path(), run.prepared[0].game.parent_path());
+    }
+}
+
+TEST(Program, HelpVersionAndUnknownOptionsPrintAndEndBeforeAnythingOpens) {
+    struct Case {
+        std::vector<std::string> args;
+        DataLayout layout;
+        int code;
+        std::vector<std::string> out_has;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--help"},
+         DataLayout::beside_program,
+         0,
+         {"Usage: keld", "--square-pixels", "--record FILE", "--playback FILE",
+          "beside\n            the program: /opt/keld/", "F10 or PrtSc", "keld.ini", "KeldPort/KELD"},
+         ""},
+        {{"folder", "--help"}, DataLayout::preference_folder, 0, {"the Game folder of the preference folder"}, ""},
+        {{"--version"}, DataLayout::beside_program, 0, {"keld (KeldPort) "}, ""},
+        {{"--window", "--fulscreen"},
+         DataLayout::beside_program,
+         2,
+         {},
+         "keld: unknown option --fulscreen (keld --help lists the options)\n"},
+        {{"folder", "--playback"},
+         DataLayout::beside_program,
+         2,
+         {},
+         "keld: --playback needs a file (keld --help lists the options)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ScriptedRun run;
+        run.steps.layout = c.layout;
+        run.host.base = "/opt/keld/";
+
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = run(c.args);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(code, c.code);
+        for (const std::string& part : c.out_has) {
+            EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+        }
+        if (c.code != 0) {
+            EXPECT_EQ(out, "");
+        }
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(run.host.count("init"), 0);
+        EXPECT_EQ(run.host.count("preference_folder KeldPort KELD"), 0); // nothing is created
+        EXPECT_TRUE(run.prepared.empty());
+    }
+}
+
 TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
     ScriptedRun run;
     run.host.preference = "/prefs/";

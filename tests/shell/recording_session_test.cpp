@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "formats/file_io.h"
 #include "formats/game_data.h"
 #include "platform/fake/fake_platform.h"
 #include "recording/recording.h"
@@ -28,6 +31,7 @@ constexpr int kLeft = 80;
 constexpr int kEscape = 41;
 constexpr int kY = 28;
 constexpr int kX = 27;
+constexpr int kF10 = 67;
 constexpr int kF11 = 68;
 
 Event key(EventKind kind, int scancode, bool repeat = false) {
@@ -179,10 +183,16 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     played.at(20, {key(EventKind::key_down, kEscape)}); // would ask to quit
     played.at(30, {key(EventKind::key_down, kY), Event{EventKind::focus_lost}});
     played.at(50, {key(EventKind::key_down, kF11)});
+    played.at(60, {key(EventKind::key_down, kF10)});
+    played.host.preference = played.folder.prefix() + "preference";
 
     ASSERT_EQ(played.run("--playback"), 0);
 
     EXPECT_EQ(played.host.count("fullscreen on"), 1);
+    const std::filesystem::path screenshots = gw2::utf8_to_path(played.host.preference) / "screenshots";
+    ASSERT_TRUE(std::filesystem::is_directory(screenshots));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screenshots), std::filesystem::directory_iterator{}),
+              1);
     // It ends with the recording, well before its own script, on the same picture.
     EXPECT_EQ(played.host.presents.size(), recorded.host.presents.size());
     EXPECT_EQ(recorded.host.uploads.back(), played.host.uploads.back());

@@ -142,9 +142,13 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         {{"--playback", "a.txt", "--record", "b.txt"}, {}, {}, "before", {"b.txt", "a.txt"}},
         {{"--window", "--fullscreen"}, {false, false, false}, {true, false, false}, "before"},
         {{"--square-pixels"}, {true, false, true}, {true, true, true}, "before"},
-        // Nothing clears square pixels or sets soft sound; near misses are folder names.
-        {{"--window", "--soft-sound"}, {true, true, false}, {false, true, false}, "--soft-sound"},
-        {{"--Window"}, {true, false, false}, {true, false, false}, "--Window"},
+        // Nothing clears square pixels or sets soft sound; unknown options are no folders.
+        {{"--window", "--soft-sound"}, {true, true, false}, {false, true, false}, "before"},
+        {{"--Window", "-w"}, {true, false, false}, {true, false, false}, "-w"},
+        // After "--" every argument is a folder; a second "--" too.
+        {{"--", "--window"}, {true, false, false}, {true, false, false}, "--window"},
+        {{"--", "--"}, {true, false, false}, {true, false, false}, "--"},
+        {{"--", "--record", "a.txt"}, {true, false, false}, {true, false, false}, "a.txt"},
         {{"first", "D:\\Spiele\\Grimwold", "--window"},
          {true, false, false},
          {false, false, false},
@@ -161,6 +165,35 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
         EXPECT_EQ(data_folder, c.data_folder);
         EXPECT_EQ(session.record, c.session.record);
         EXPECT_EQ(session.playback, c.session.playback);
+    }
+}
+
+TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
+    struct Case {
+        std::vector<std::string> args;
+        CommandLineRequest::Kind kind;
+        std::string option;
+    };
+    const Case cases[] = {
+        {{}, CommandLineRequest::play, ""},
+        {{"--window", "folder", "--square-pixels", ""}, CommandLineRequest::play, ""},
+        {{"--help"}, CommandLineRequest::help, ""},
+        {{"--window", "--version", "--help"}, CommandLineRequest::version, ""},
+        {{"--fulscreen", "--help"}, CommandLineRequest::unknown_option, "--fulscreen"},
+        {{"folder", "--Help"}, CommandLineRequest::unknown_option, "--Help"},
+        {{"-h", "-", "/?"}, CommandLineRequest::play, ""}, // single dashes name folders, as before
+        {{"--", "--help", "--bogus"}, CommandLineRequest::play, ""},
+        // A session's file is no option, whatever it looks like; a missing one ends the run.
+        {{"--record", "--help", "--playback", "--bogus"}, CommandLineRequest::play, ""},
+        {{"--window", "--playback"}, CommandLineRequest::missing_file, "--playback"},
+        {{"--record", "a.txt", "--record"}, CommandLineRequest::missing_file, "--record"},
+        {{"--record", "--version"}, CommandLineRequest::play, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CommandLineRequest request = command_line_request(c.args);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(request.option, c.option);
     }
 }
 

@@ -1,0 +1,60 @@
+# What `cmake --install` lays out and what CPack packs: on Linux the usual prefix layout
+# (the programs, the desktop entry, the icons, the AppStream metainfo and the documents),
+# a .deb and a .tar.gz; on Windows one folder with both programs and a read-me, as a .zip.
+include(GNUInstallDirs)
+
+set(KELD_APP_ID org.keldport.keld)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+
+if(WIN32)
+  install(TARGETS keld RUNTIME DESTINATION .)
+  if(TARGET keld-launcher)
+    install(TARGETS keld-launcher RUNTIME DESTINATION .)
+  endif()
+  install(FILES ${packaging}/README-Windows.txt DESTINATION . RENAME README.txt)
+  install(FILES ${packaging}/LICENSES.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME keldport-${PROJECT_VERSION}-windows-x64)
+else()
+  install(TARGETS keld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET keld-tool)
+    install(TARGETS keld-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  install(FILES ${packaging}/${KELD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging}/${KELD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size IN LISTS KELD_ICON_SIZES)
+    install(FILES ${KELD_ICON_PNG_DIR}/${size}x${size}/keld.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${KELD_APP_ID}.png)
+  endforeach()
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/keldport)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc})
+  # Debian's place for the licences; the same text as the Windows folder's LICENSES.txt.
+  install(FILES ${packaging}/LICENSES.txt DESTINATION ${doc} RENAME copyright)
+  set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${changelog}
+    COMMAND gzip -9nc ${packaging}/changelog > ${changelog}
+    DEPENDS ${packaging}/changelog)
+  add_custom_target(keld_changelog ALL DEPENDS ${changelog})
+  install(FILES ${changelog} DESTINATION ${doc})
+
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_PACKAGE_FILE_NAME keldport-${PROJECT_VERSION}-linux-x86_64)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The shared libraries the programs link decide the dependencies: SDL2's runtime with
+  # the system's SDL2, nothing of SDL's with a static SDL3.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+set(CPACK_PACKAGE_NAME keldport)
+set(CPACK_PACKAGE_VENDOR "The KeldPort developers")
+set(CPACK_PACKAGE_CONTACT "The KeldPort developers <keldport@keldport.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "native port of the MS-DOS EGA platform game Grimwold")
+set(CPACK_PACKAGE_DESCRIPTION "KeldPort plays Grimwold 1.12 from the files of your own MS-DOS
+copy, with the original's speed, EGA colours and PC-speaker sound, in a
+modern window with keyboard or gamepad. It ships none of the game's data:
+copy your game files into the Game folder of ~/.local/share/KeldPort/KELD.")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+include(CPack)

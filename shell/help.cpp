@@ -1,0 +1,71 @@
+#include "shell/help.h"
+
+#ifndef KELD_VERSION
+#define KELD_VERSION "unknown"
+#endif
+
+namespace keld {
+namespace {
+
+constexpr const char* kUsage = "Usage: keld [options] [data folder]\n"
+                               "Plays Grimwold 1.12 from your own copy of the MS-DOS game.\n"
+                               "\n"
+                               "Options:\n"
+                               "  --window          play in a window\n"
+                               "  --fullscreen      play full screen\n"
+                               "  --square-pixels   square pixels with whole-number scaling\n"
+                               "  --record FILE     write a recording of the session into FILE\n"
+                               "  --playback FILE   play the recording FILE instead of your keys\n"
+                               "  --help            print this help and end\n"
+                               "  --version         print the version and end\n"
+                               "  a folder          play that folder's data instead of Assets\n"
+                               "                    (no check, no extraction; after -- any name)\n"
+                               "\n";
+
+constexpr const char* kPreferenceFolder = "the preference folder KeldPort/KELD\n"
+                                          "            (Linux: ~/.local/share/KeldPort/KELD;\n"
+                                          "            Windows: %APPDATA%\\KeldPort\\KELD)";
+
+constexpr const char* kHotkeys = "Hotkeys:\n"
+                                 "  F11 or Alt+Enter  full screen on and off\n"
+                                 "  F9                square pixels on and off\n"
+                                 "  F8                soft speaker sound on and off\n"
+                                 "  F10 or PrtSc      save a screenshot (PNG) in screenshots/ in the\n"
+                                 "                    preference folder\n";
+
+std::string folders_text(DataLayout layout, const std::string& base_folder) {
+    std::string text = "Folders:\n";
+    if (layout == DataLayout::preference_folder) {
+        text += "  Game      your game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...), in\n"
+                "            the Game folder of ";
+        text += kPreferenceFolder;
+        text += "\n  Assets    extracted from them at the first start, beside Game\n";
+    } else {
+        const std::string where = base_folder.empty() ? "the program's folder" : base_folder;
+        text += "  Game      your game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...), beside\n"
+                "            the program: " +
+                where + "\n  Assets    extracted from them at the first start, beside Game\n";
+    }
+    text += "  Settings  keld.ini (the hotkeys' settings), CTLPANEL.GW2 (keys and high score)\n"
+            "            and screenshots/, in ";
+    text += kPreferenceFolder;
+    return text + "\n\n";
+}
+
+} // namespace
+
+std::string help_text(DataLayout layout, const std::string& base_folder) {
+    return kUsage + folders_text(layout, base_folder) + kHotkeys;
+}
+
+std::string version_text() { return std::string("keld (KeldPort) ") + KELD_VERSION + "\n"; }
+
+std::string unknown_option_text(const std::string& option) {
+    return "keld: unknown option " + option + " (keld --help lists the options)\n";
+}
+
+std::string missing_file_text(const std::string& option) {
+    return "keld: " + option + " needs a file (keld --help lists the options)\n";
+}
+
+} // namespace keld
