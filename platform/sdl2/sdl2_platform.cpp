@@ -85,11 +85,15 @@ public:
     }
 
     bool open_window(const std::string& title, int width, int height) override {
+        // Hidden until the renderer is made: making one may destroy the window and create
+        // another (for OpenGL), which would otherwise flash on screen.
         window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                       SDL_WINDOW_RESIZABLE));
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
         if (!window_) return false;
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-        return renderer_ != nullptr;
+        if (!renderer_) return false;
+        SDL_ShowWindow(window_.get());
+        return true;
     }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) override {

@@ -62,10 +62,14 @@ public:
     }
 
     bool open_window(const std::string& title, int width, int height) override {
-        window_.reset(SDL_CreateWindow(title.c_str(), width, height, SDL_WINDOW_RESIZABLE));
+        // Hidden until the renderer is made: making one may destroy the window and create
+        // another (for OpenGL), which would otherwise flash on screen.
+        window_.reset(SDL_CreateWindow(title.c_str(), width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
         if (!window_) return false;
         renderer_.reset(SDL_CreateRenderer(window_.get(), nullptr));
-        return renderer_ != nullptr;
+        if (!renderer_) return false;
+        SDL_ShowWindow(window_.get());
+        return true;
     }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) override {

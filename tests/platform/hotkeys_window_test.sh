@@ -46,7 +46,7 @@ keld_pid=$!
 
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Grimwold$' 2> /dev/null | head -n 1)
+  window=$(xdotool search --onlyvisible --name '^Grimwold$' 2> /dev/null | head -n 1)
   [ -n "$window" ] && break
   alive "$keld_pid" || fail "keld ended before its window appeared"
   sleep 0.1

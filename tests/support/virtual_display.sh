@@ -53,13 +53,13 @@ start_window_manager() {
   retry 50 window_manager_running
 }
 
-# wait_for_window TITLE PID TRIES: prints the id of the first window titled exactly TITLE,
+# wait_for_window TITLE PID TRIES: prints the id of the first shown window titled exactly TITLE,
 # looking every tenth of a second. Returns 1 when the process PID ends first (an ended
 # process not yet waited for counts as ended) or TRIES looks find nothing.
 wait_for_window() {
   local title=$1 pid=$2 tries=$3 found state
   for _ in $(seq "$tries"); do
-    found=$(xdotool search --name "^$title\$" 2> /dev/null | head -n 1)
+    found=$(xdotool search --onlyvisible --name "^$title\$" 2> /dev/null | head -n 1)
     if [ -n "$found" ]; then
       echo "$found"
       return 0
