@@ -56,7 +56,10 @@ esac
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan > /dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --no-tests=error -j "$jobs" -LE window
+ASAN_OPTIONS=detect_leaks=1 ctest --preset asan --no-tests=error -j "$jobs" -LE 'window|faults'
+# The fault tests run the whole program, graphics driver included, whose unloaded modules
+# LeakSanitizer reports as leaks it cannot name; memory errors are still caught.
+ASAN_OPTIONS=detect_leaks=0 ctest --preset asan --no-tests=error -j "$jobs" -L faults
 
 step "build and test (thread sanitizer, the threaded code)"
 cmake --preset tsan > /dev/null
