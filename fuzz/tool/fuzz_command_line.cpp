@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,43 @@ std::vector<std::string> split_arguments(const std::uint8_t* data, std::size_t s
 }
 
 void check_game_program(const std::vector<std::string>& args) {
+    // A model of the rules: after "--" every argument names the folder; before it, one that
+    // does not start with "--" does; --record and --playback take the next argument as their
+    // file, whatever it looks like, and without one the command line is refused.
+    std::string expected_folder = "unchanged";
+    keld::SessionFiles expected_session;
+    bool options_ended = false;
+    bool missing_file = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_ended || !arg.starts_with("--")) {
+            expected_folder = arg;
+        } else if (arg == "--") {
+            options_ended = true;
+        } else if (arg == "--record" || arg == "--playback") {
+            if (i + 1 == args.size()) {
+                missing_file = true;
+                break;
+            }
+            (arg == "--record" ? expected_session.record : expected_session.playback) = args[++i];
+        }
+    }
+
     keld::Settings settings{false, false, true};
     std::string folder = "unchanged";
-    keld::apply_command_line(args, settings, folder);
-    // The last argument that is no switch names the folder; soft sound has no switch.
-    std::string expected_folder = "unchanged";
-    for (const std::string& arg : args) {
-        if (arg != "--window" && arg != "--fullscreen" && arg != "--square-pixels") expected_folder = arg;
+    keld::SessionFiles session;
+    try {
+        keld::apply_command_line(args, settings, folder, session);
+    } catch (const std::invalid_argument&) {
+        FUZZ_CHECK(missing_file);
+        return;
     }
+    FUZZ_CHECK(!missing_file);
     FUZZ_CHECK(folder == expected_folder);
-    FUZZ_CHECK(settings.soft_sound);
+    FUZZ_CHECK(session.record == expected_session.record);
+    FUZZ_CHECK(session.playback == expected_session.playback);
+    FUZZ_CHECK(settings.soft_sound); // soft sound has no switch
+    FUZZ_CHECK(keld::command_line_request(args).kind != keld::CommandLineRequest::missing_file);
 }
 
 void check_keld_tool(const std::vector<std::string>& args) {
