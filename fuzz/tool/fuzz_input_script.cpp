@@ -7,24 +7,12 @@
 
 #include "formats/error.h"
 #include "fuzz/formats/fuzz_check.h"
+#include "recording/input_event.h"
 #include "tools/keld_tool/play.h"
 
 namespace {
 
 using keld::tool::InputEvent;
-
-std::string line_of(const InputEvent& event) {
-    std::string line = std::to_string(event.tick);
-    switch (event.kind) {
-    case InputEvent::Kind::key_down: return line + " down " + std::to_string(event.code);
-    case InputEvent::Kind::key_up: return line + " up " + std::to_string(event.code);
-    case InputEvent::Kind::pad:
-        return line + " pad " + std::to_string(event.direction) + (event.button1 ? " 1" : " 0") +
-               (event.button2 ? " 1" : " 0");
-    case InputEvent::Kind::no_pad: return line + " nopad";
-    }
-    return line;
-}
 
 bool same(const InputEvent& a, const InputEvent& b) {
     if (a.tick != b.tick || a.kind != b.kind) return false;
@@ -51,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(i == 0 || events[i - 1].tick <= event.tick);
         FUZZ_CHECK(event.code >= 0 && event.code <= 127);
         FUZZ_CHECK(event.direction >= 0 && event.direction <= 8);
-        written += line_of(event) + '\n';
+        written += keld::input_event_line(event) + '\n';
     }
     const std::vector<InputEvent> again = keld::tool::parse_input_script(written);
     FUZZ_CHECK(again.size() == events.size());
