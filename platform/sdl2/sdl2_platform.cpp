@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/x11_errors.h"
 
 namespace keld {
 namespace {
@@ -66,6 +67,7 @@ public:
         SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
         started_ = true;
         if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) return false;
+        survive_vanished_x_windows();
         clock_base_ = SDL_GetPerformanceCounter();
         clock_frequency_ = SDL_GetPerformanceFrequency();
         return true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/x11_errors.h"
 
 namespace keld {
 namespace {
@@ -45,7 +46,9 @@ public:
 
     bool init() override {
         started_ = true;
-        return SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMEPAD);
+        if (!SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) return false;
+        survive_vanished_x_windows();
+        return true;
     }
 
     std::string error_text() override { return SDL_GetError(); }
