@@ -35,6 +35,24 @@ if [ -f "$stamp" ]; then
   exit 0
 fi
 
+# The machine keeps a finished prefix beside its other caches, keyed by the archive and
+# this script, so that a fresh clone on the same machine copies it in seconds instead of
+# building it again. KELD_SDL3_CACHE names another folder; set empty, it always builds.
+cache_root=${KELD_SDL3_CACHE-${XDG_CACHE_HOME:-$HOME/.cache}/keldport}
+cached=""
+if [ -n "$cache_root" ] && [ -f "$archive" ]; then
+  cached=$cache_root/sdl3-$target-$(cat "$archive" "$0" | sha256sum | cut -c1-16)
+  if [ -f "$cached/.complete" ]; then
+    rm -rf "$prefix"
+    mkdir -p "$root"
+    cp -a "$cached" "$prefix"
+    rm -f "$prefix/.complete"
+    touch "$stamp"
+    echo "$prefix"
+    exit 0
+  fi
+fi
+
 if [ ! -f "$source/CMakeLists.txt" ]; then
   if [ -n "$sha256" ]; then
     echo "$sha256  $archive" | sha256sum --check --quiet - \
@@ -88,4 +106,11 @@ cmake -S "$source" -B "$root/sdl3-$target-build" "${options[@]}" > "$root/sdl3-$
   cmake --install "$root/sdl3-$target-build"
 } >> "$root/sdl3-$target.log" 2>&1 || { tail -n 40 "$root/sdl3-$target.log" >&2; exit 1; }
 touch "$stamp"
+if [ -n "$cached" ]; then
+  # Copied under another name and renamed, so that a half-copied prefix is never taken.
+  mkdir -p "$cache_root"
+  rm -rf "$cached.partial"
+  cp -a "$prefix" "$cached.partial" && touch "$cached.partial/.complete" &&
+    rm -rf "$cached" && mv "$cached.partial" "$cached"
+fi
 echo "$prefix"

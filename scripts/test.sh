@@ -27,8 +27,11 @@ step "formatting"
 bash scripts/check-format.sh
 
 # A compiler cache makes a second run on the same machine quick; a first run only fills it.
+# Paths are taken relative to the clone and its folder is left out of the key, so that
+# another clone on the same machine finds what this one compiled.
 if command -v ccache > /dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 fi
 
 step "build and test (default)"
@@ -68,7 +71,7 @@ ctest --preset tsan --no-tests=error -j "$jobs" -L threads
 
 step "fuzz targets (clang, address and undefined-behaviour sanitizers), a few seconds each on their seeds"
 cmake --preset fuzz > /dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzzers
 bash scripts/fuzz.sh --seeds 5
 
 step "keld-tool play on random input: repeatable, memory flat"
