@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the Windows game program under Wine on a virtual X display, beside a fresh
-# sample Game folder, as a player would after unpacking it: the program must be a GUI
+# sample Game folder in a folder with a long name, spaces and letters outside ASCII, for a
+# user whose name has them too, as a player would after unpacking it: the program must be a GUI
 # program that needs no DLL of ours and carries its manifest, extract the Assets, open
 # its "Grimwold" window, and when the window is closed (Alt+F4) end with exit code 0
 # after writing its settings into the roaming application-data folder, KeldPort\KELD.
@@ -48,10 +49,15 @@ open_display "$work"
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winepulse.drv,winealsa.drv="
 export HOME="$work/home"
 mkdir -p "$HOME"
+# Players' names and folders hold spaces and letters outside ASCII: Wine names the user's
+# profile, and with it the roaming application-data folder, after USER.
+export USER="Jörg Ærøskøbing" LOGNAME="Jörg Ærøskøbing"
 wineboot --init > "$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 20 "$work/wineboot.log")"
 wineserver -w
 
-app="$work/KeldPort"
+# A long folder name with spaces and letters outside ASCII, as unpacked by a player who
+# names folders in full; the game folder's paths stay within Windows' 260 characters.
+app="$work/Spiele für Jörg/KeldPort – die vollständige Sammlung der alten Spiele aus den Neunzigern, sorgfältig aufbewahrt"
 mkdir -p "$app"
 cp "$exe" "$app/keld.exe"
 "$tool" sample-data "$app/Game" || fail "keld-tool sample-data failed"
@@ -84,8 +90,9 @@ code=$?
 keld_pid=""
 [ "$code" = 0 ] || fail "keld.exe ended with exit code $code: $(cat "$work/keld.log")"
 
-settings=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/KeldPort/KELD/keld.ini' | head -n 1)
-[ -n "$settings" ] || fail "no keld.ini under the roaming application-data folder, KeldPort\\KELD"
+settings="$WINEPREFIX/drive_c/users/$USER/AppData/Roaming/KeldPort/KELD/keld.ini"
+[ -f "$settings" ] || fail "no keld.ini under $USER's roaming application-data folder, KeldPort\\KELD:
+$(find "$WINEPREFIX/drive_c/users" -name keld.ini)"
 
 echo "keld.exe under Wine: Assets extracted, window $window Grimwold, closed with exit code 0," \
   "settings in ${settings#"$WINEPREFIX"/}"
