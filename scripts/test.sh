@@ -26,6 +26,9 @@ bash scripts/install-deps.sh > build/deps.log 2>&1 || { cat build/deps.log; exit
 step "formatting"
 bash scripts/check-format.sh
 
+step "layers: every include against the README's table of folders"
+bash scripts/check-layers.sh
+
 # A compiler cache makes a second run on the same machine quick; a first run only fills it.
 if command -v ccache > /dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
