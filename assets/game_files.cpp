@@ -6,12 +6,13 @@
 #include <system_error>
 #include <vector>
 
-#include "dosexe/exe_data.h"
+#include "assets/data_set.h"
 #include "formats/error.h"
 #include "formats/file_io.h"
 #include "formats/level.h"
 #include "formats/picture.h"
 #include "formats/sprites.h"
+#include "world/game_tables.h"
 
 namespace gw2 {
 
@@ -41,7 +42,7 @@ bool is_folder(const std::string& folder) {
 // Everything is decoded exactly as the game will, so a damaged or foreign file shows up
 // here instead of at start-up. The results are thrown away.
 void decode_everything(const std::string& prefix, const std::map<std::string_view, std::string>& found) {
-    analyse_exe(found.at("VELT.EXE"));
+    load_exe(found.at("VELT.EXE"));
     load_tiles(found.at("EGATILES.GW2"));
     for (const std::string_view name : kDataFileNames) {
         if (name.starts_with("LEVEL")) load_level(found.at(name));
@@ -55,7 +56,7 @@ void decode_everything(const std::string& prefix, const std::map<std::string_vie
             throw Error("please name the file " + std::string(name) + " in capitals");
         }
     }
-    load_sprites(prefix);
+    load_sprites(prefix, sprite_sizes());
 }
 
 } // namespace

@@ -7,6 +7,8 @@ function(keld_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # Tests reach their own helpers by path; scripts/check-layers.sh checks what they include.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE KELD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   keld_warnings(${name})
   set(labels unit ${ARG_LABELS})

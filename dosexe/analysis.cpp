@@ -5,7 +5,6 @@
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
 #include "formats/error.h"
-#include "world/game_tables.h"
 
 namespace gw2 {
 namespace exe {
@@ -55,7 +54,6 @@ std::vector<Sound> read_sounds(const Bytes& image) {
 } // namespace exe
 
 ExeData analyse_image(Bytes image) {
-    install_game_tables(image);
     ExeData data;
     const exe::GraphicsHeader header = exe::read_graphics_header(image);
     data.tiles8 = exe::read_tiles8(image, header);
@@ -73,19 +71,6 @@ ExeData analyse_exe(const std::string& path) {
     if (image.size() != kSupportedImageSize || crc32(image) != kSupportedImageCrc)
         throw Error("unsupported VELT.EXE (expected the Vantorel release, version 1.12)");
     return analyse_image(std::move(image));
-}
-
-std::uint8_t ds_byte(const Bytes& image, std::uint16_t offset) { return image.at(kDataSegmentOffset + offset); }
-
-std::string ds_string(const Bytes& image, std::uint16_t offset) {
-    std::string text;
-    for (std::size_t i = kDataSegmentOffset + offset; i < image.size() && image[i] != 0; ++i)
-        text.push_back(static_cast<char>(image[i]));
-    return text;
-}
-
-std::uint16_t ds_word(const Bytes& image, std::uint16_t offset) {
-    return read_u16(image, kDataSegmentOffset + offset, kImagePastEnd);
 }
 
 } // namespace gw2

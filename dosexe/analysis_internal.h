@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "dosexe/exe_data.h"
+#include "dosexe/analysis.h"
+#include "formats/bytes.h"
+#include "formats/load_image_layout.h"
 
 namespace gw2 {
 
-// The analysis after the release check: installs the game tables and decodes graphics,
-// font and sounds. For tests and fuzzing, which cannot make an image of the release.
+// The analysis after the release check: decodes graphics, font and sounds. For tests and
+// fuzzing, which cannot make an image of the release.
 ExeData analyse_image(Bytes image);
 
 namespace exe {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <array>
-#include <string>
 #include <vector>
 
-#include "dosexe/exe_data.h"
+#include "formats/exe_data.h"
 #include "formats/level.h"
 #include "formats/picture.h"
 #include "formats/sprites.h"
@@ -20,11 +19,5 @@ struct GameData : ExeData {
     Picture title2;
     Picture progpic;
 };
-
-// VELTDATA.BIN when anything of that name exists in the folder, else VELT.EXE.
-ExeData load_exe_data(const std::string& folder);
-
-// Throws Error("Cannot load <what> from '<folder>': <reason>").
-GameData load_game_data(const std::string& folder);
 
 } // namespace gw2

@@ -5,8 +5,8 @@
 
 #include "formats/error.h"
 #include "formats/huff.h"
+#include "formats/load_image_layout.h"
 #include "formats/planar.h"
-#include "world/game_tables.h"
 
 namespace gw2 {
 
@@ -51,21 +51,21 @@ Sprite decode_sprite(const SpritePlanes& planes, int index, std::size_t width_by
 
 // Takes from one file the longest run of the next sprites that fits its plane; the run
 // must fill the plane exactly.
-void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number, std::vector<Sprite>& sprites) {
+void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number, std::span<const SpriteSize> sizes,
+                     std::vector<Sprite>& sprites) {
     const std::size_t plane_size = read_u16(data, 0);
     if (data.size() != 5 * plane_size + 2) throw Error("unexpected sprite file size: " + stem);
-    if (!game_tables_loaded()) throw Error("sprite table not loaded (VELT.EXE)");
 
     const SpritePlanes planes{data, plane_size};
     std::size_t used = 0;
     while (sprites.size() < static_cast<std::size_t>(kSpriteCount)) {
         const int index = static_cast<int>(sprites.size());
-        const SpriteInfo& entry = sprite_info(index);
-        const std::size_t width_bytes = entry.width_bytes;
-        const std::size_t height = entry.height;
+        const SpriteSize& size = sizes[static_cast<std::size_t>(index)];
+        const std::size_t width_bytes = size.width_bytes;
+        const std::size_t height = size.height;
         if (used + width_bytes * height > plane_size) break;
-        set_sprite_file(index, file_number);
         sprites.push_back(decode_sprite(planes, index, width_bytes, height, used));
+        sprites.back().file_index = file_number;
         used += width_bytes * height;
     }
     if (used != plane_size) throw Error("sprite sizes do not fill plane: " + stem);
@@ -73,15 +73,14 @@ void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number
 
 } // namespace
 
-const SpriteInfo& Sprite::info() const { return sprite_info(table_index); }
-
-std::vector<Sprite> load_sprites(const std::string& folder) {
+std::vector<Sprite> load_sprites(const std::string& folder, std::span<const SpriteSize> sizes) {
+    if (sizes.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");
     std::vector<Sprite> sprites;
     sprites.reserve(kSpriteCount);
     for (std::size_t i = 0; i < kSpriteFileStems.size(); ++i) {
         const std::string stem = kSpriteFileStems[i];
         const Bytes data = huff_expand(read_whole_file(folder + stem + ".GW2"));
-        cut_sprite_file(data, stem, static_cast<int>(i), sprites);
+        cut_sprite_file(data, stem, static_cast<int>(i), sizes, sprites);
     }
     if (sprites.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");
     return sprites;

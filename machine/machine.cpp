@@ -13,7 +13,7 @@ constexpr const char* kUnknownFailure = "The game stopped because of an unexpect
 
 } // namespace
 
-Machine::Machine(gw2::GameData& game_data) : data(game_data) {}
+Machine::Machine(const gw2::GameData& game_data) : data(game_data) {}
 
 Machine::~Machine() {
     if (!game_thread_.joinable()) return;

@@ -38,7 +38,7 @@ public:
 
     using GameFunction = std::function<void(Machine&)>;
 
-    explicit Machine(gw2::GameData& data);
+    explicit Machine(const gw2::GameData& data);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -108,7 +108,7 @@ public:
     void draw_sprite(const gw2::Sprite& sprite, std::int32_t x, std::int32_t y, bool flash);
     void draw_tile16(const gw2::TileSet& tileset, std::int32_t tile, std::int32_t x, std::int32_t y);
 
-    gw2::GameData& data;
+    const gw2::GameData& data;
     std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPageWidth * kPageHeight, 0);
     std::int32_t pan_x = 0;
     std::int32_t pan_y = 0;

@@ -26,6 +26,9 @@ bash scripts/install-deps.sh > build/deps.log 2>&1 || { cat build/deps.log; exit
 step "formatting"
 bash scripts/check-format.sh
 
+step "layers: every include against the README's table of folders"
+bash scripts/check-layers.sh
+
 # A compiler cache makes a second run on the same machine quick; a first run only fills it.
 # Paths are taken relative to the clone and its folder is left out of the key, so that
 # another clone on the same machine finds what this one compiled.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <system_error>
 
+#include "assets/data_set.h"
 #include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/file_io.h"

@@ -122,9 +122,10 @@ const SpriteInfo& sprite_info(int index) {
     return tables.sprites[static_cast<std::size_t>(index)];
 }
 
-void set_sprite_file(int index, int file) {
-    if (!g_tables || index < 0 || index >= kSpriteCount) return;
-    g_tables->sprites[static_cast<std::size_t>(index)].file_index = static_cast<std::uint8_t>(file);
+std::vector<SpriteSize> sprite_sizes() {
+    std::vector<SpriteSize> sizes;
+    for (const SpriteInfo& info : installed().sprites) sizes.push_back({info.width_bytes, info.height});
+    return sizes;
 }
 
 std::optional<ActorState> find_state(std::uint16_t id) {

@@ -7,13 +7,13 @@
 
 #include "formats/file_io.h"
 #include "formats/load_image_layout.h"
+#include "formats/sprites.h"
 
 namespace gw2 {
 
 // One record of the game's sprite table. Box and offsets are in world units (1/16 pixel).
 struct SpriteInfo {
     const std::string* name = nullptr; // the matching entry of GameTables::sprite_names
-    std::uint8_t file_index = 0;       // which sprite file holds the pixels
     std::uint8_t width_bytes = 0;      // bytes per plane row, 8 pixels each
     std::uint16_t height = 0;          // pixels
     std::uint16_t word4 = 0;           // the two further words of the record
@@ -50,9 +50,8 @@ struct GameTables {
 enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
 
 // Replaces the process-wide tables, built whole from `image`; on a throw the installed
-// ones stay. Installs, and the sprite loader's set_sprite_file, happen on the main thread
-// before the game thread starts; afterwards nothing in the tables changes until the next
-// install, so any thread may read them without a lock.
+// ones stay. Installs happen on the main thread before the game thread starts; nothing in
+// the tables changes until the next install, so any thread may read them without a lock.
 void install_game_tables(const Bytes& image);
 bool game_tables_loaded();
 int tables_generation();
@@ -68,7 +67,9 @@ std::uint8_t table_byte(std::uint16_t offset);
 
 // Index 0 to 198. Throws Error when no tables are installed, std::out_of_range otherwise.
 const SpriteInfo& sprite_info(int index);
-void set_sprite_file(int index, int file);
+// The 199 sprites' sizes, in table order, for the sprite loader. Throws Error when no
+// tables are installed.
+std::vector<SpriteSize> sprite_sizes();
 
 // The state whose data-segment offset is `id`, or none when `id` names no state. Where an
 // object enters a state by id (a routine's choice or a state's `next`), none means the

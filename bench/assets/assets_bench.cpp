@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "assets/data_set.h"
 #include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/game_data.h"

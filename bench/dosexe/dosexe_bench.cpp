@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "dosexe/exe_data.h"
+#include "dosexe/analysis.h"
 #include "dosexe/lzexe.h"
 #include "tests/dosexe/test_image.h"
 #include "tools/encoders/lzexe_packer.h"

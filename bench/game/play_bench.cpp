@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "assets/data_set.h"
 #include "tools/keld_tool/play.h"
 #include "tools/sample_data/sample_data.h"
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/data_set.h"
 #include "formats/crc32.h"
 #include "platform/fake/fake_platform.h"
 #include "recording/recorder.h"

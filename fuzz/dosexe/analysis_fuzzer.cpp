@@ -1,6 +1,6 @@
-// Fuzzes the analysis of a load image past the release check. The input is a list of
-// patches to a complete image of our own, each aimed at one of the regions the readers
-// use, so that mutations land on headers and tables rather than anywhere in 215 KB.
+// Fuzzes the game tables' reader and the analysis of a load image past the release check. The
+// input is a list of patches to a complete image of our own, each aimed at one of the regions
+// the readers use, so that mutations land on headers and tables rather than anywhere in 215 KB.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "dosexe/analysis_internal.h"
 #include "formats/load_image_layout.h"
 #include "tests/dosexe/test_image.h"
+#include "world/game_tables.h"
 
 namespace {
 
@@ -59,8 +60,13 @@ gw2::Bytes patched_image(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const gw2::Bytes image = patched_image(data, size);
     try {
-        const gw2::ExeData exe = gw2::analyse_image(patched_image(data, size));
+        gw2::install_game_tables(image);
+    } catch (const std::exception&) {
+    }
+    try {
+        const gw2::ExeData exe = gw2::analyse_image(image);
         if (exe.tiles8.size() != static_cast<std::size_t>(exe.tile8_count) * 64) __builtin_trap();
     } catch (const std::exception&) {
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_set.h"
 #include "formats/file_io.h"
 #include "formats/game_data.h"
 #include "fuzz/formats/fuzz_check.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_set.h"
 #include "assets/extract.h"
 #include "formats/game_data.h"
 #include "tests/assets/test_folders.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/data_set.h"
 #include "assets/game_files.h"
 #include "formats/crc32.h"
 #include "formats/game_data.h"
@@ -82,7 +83,7 @@ TEST(KeldToolDataSet, SpritesAndInfoDescribeTheLoadedDataSet) {
     std::string sprites;
     for (std::size_t j = 0; j < data.sprites.size(); ++j) {
         const Sprite& sprite = data.sprites[j];
-        sprites += "sprite " + std::to_string(j) + " " + std::to_string(sprite.info().file_index) + " " +
+        sprites += "sprite " + std::to_string(j) + " " + std::to_string(sprite.file_index) + " " +
                    std::to_string(sprite.width) + " " + std::to_string(sprite.height) + " " + crc_of(sprite.pixels) +
                    "\n";
     }

@@ -6,12 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "dosexe/exe_data.h"
+#include "formats/load_image_layout.h"
 #include "formats/sprites.h"
 #include "tests/assets/test_folders.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/sprite_writer.h"
-#include "world/game_tables.h"
 
 namespace gw2 {
 namespace {
@@ -23,21 +22,7 @@ using test::write_bytes;
 constexpr std::array<const char*, 5> kFiles = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2", "S_FRANK.GW2",
                                                "S_MASTER.GW2"};
 
-struct Size {
-    std::uint8_t width_bytes = 0;
-    std::uint16_t height = 0;
-};
-
-// A load image with nothing but the sprite table filled in: enough for the table reader.
-void install_sprite_table(const std::vector<Size>& sizes) {
-    Bytes image(kSupportedImageSize, 0);
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const std::size_t record = kSpriteTableOffset + kSpriteRecordSize * i;
-        image[record] = sizes[i].width_bytes;
-        put_u16(image, record + 2, sizes[i].height);
-    }
-    install_game_tables(image);
-}
+using Size = SpriteSize;
 
 Sprite make_sprite(int index, Size size) {
     Sprite sprite;
@@ -84,20 +69,19 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(SpriteFilesTest, WithoutTablesTheSizeTestComesFirst) {
-    uninstall_game_tables();
-    write_expanded(0, Bytes{1, 0, 0, 0, 0, 0, 0, 0}); // S = 1 but one byte too many
-    EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix()); }), "unexpected sprite file size: S_VELT");
-    write_expanded(0, Bytes{1, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix()); }), "sprite table not loaded (VELT.EXE)");
+TEST_F(SpriteFilesTest, TakesTheWholeTableOfSizes) {
+    const std::vector<Size> sizes = varied_sizes();
+    write_split_files(sizes);
+    const std::vector<Size> short_table(sizes.begin(), sizes.end() - 1);
+    EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix(), short_table); }), "sprite count mismatch");
+    EXPECT_EQ(load_sprites(folder_.prefix(), sizes).size(), static_cast<std::size_t>(kSpriteCount));
 }
 
 TEST_F(SpriteFilesTest, CutsTheFilesByTheTableAndRecordsTheFileOfEachSprite) {
     const std::vector<Size> sizes = varied_sizes();
-    install_sprite_table(sizes);
     write_split_files(sizes);
 
-    const std::vector<Sprite> sprites = load_sprites(folder_.prefix());
+    const std::vector<Sprite> sprites = load_sprites(folder_.prefix(), sizes);
     ASSERT_EQ(sprites.size(), static_cast<std::size_t>(kSpriteCount));
     for (int j = 0; j < kSpriteCount; ++j) {
         const Sprite expected = make_sprite(j, sizes[static_cast<std::size_t>(j)]);
@@ -107,28 +91,26 @@ TEST_F(SpriteFilesTest, CutsTheFilesByTheTableAndRecordsTheFileOfEachSprite) {
         ASSERT_EQ(got.height, expected.height) << "sprite " << j;
         ASSERT_EQ(got.pixels, expected.pixels) << "sprite " << j;
         const int file = j <= 40 ? 0 : j < 80 ? 1 : j < 120 ? 2 : j < 160 ? 3 : 4;
-        ASSERT_EQ(got.info().file_index, file) << "sprite " << j;
+        ASSERT_EQ(got.file_index, file) << "sprite " << j;
     }
 }
 
 TEST_F(SpriteFilesTest, MaskBitWinsOverColourAndZeroColourIsOpaqueBlack) {
     std::vector<Size> sizes(kSpriteCount, Size{0, 0});
     sizes[0] = {1, 1}; // the only sprite with pixels; all others are empty and go to S_VELT
-    install_sprite_table(sizes);
     // S = 1: planes 0 to 3, then the mask.
     write_expanded(0, Bytes{1, 0, 0xFE, 0x0C, 0x00, 0x88, 0xF0});
     for (std::size_t f = 1; f < 5; ++f) write_expanded(f, Bytes{0, 0});
 
-    const std::vector<Sprite> sprites = load_sprites(folder_.prefix());
+    const std::vector<Sprite> sprites = load_sprites(folder_.prefix(), sizes);
     ASSERT_EQ(sprites.size(), static_cast<std::size_t>(kSpriteCount));
     EXPECT_EQ(sprites[0].pixels, (Bytes{255, 255, 255, 255, 1 | 2 | 8, 1 | 2, 1, 0}));
-    EXPECT_EQ(sprites[198].info().file_index, 0);
+    EXPECT_EQ(sprites[198].file_index, 0);
     EXPECT_TRUE(sprites[198].pixels.empty());
 }
 
 TEST_F(SpriteFilesTest, BrokenFilesGiveTheirMessages) {
     const std::vector<Size> sizes = varied_sizes();
-    install_sprite_table(sizes);
     const auto plane_of = [&](int first, int last) {
         std::vector<Sprite> sprites;
         for (int j = first; j < last; ++j) sprites.push_back(make_sprite(j, sizes[static_cast<std::size_t>(j)]));
@@ -175,7 +157,7 @@ TEST_F(SpriteFilesTest, BrokenFilesGiveTheirMessages) {
     for (const Case& c : cases) {
         write_split_files(sizes);
         c.damage();
-        EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix()); }), c.message) << c.what;
+        EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix(), sizes); }), c.message) << c.what;
     }
 }
 

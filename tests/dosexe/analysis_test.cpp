@@ -4,15 +4,14 @@
 #include <fstream>
 #include <string>
 
+#include "dosexe/analysis.h"
 #include "dosexe/analysis_internal.h"
-#include "dosexe/exe_data.h"
 #include "formats/crc32.h"
 #include "formats/error.h"
 #include "tests/dosexe/test_image.h"
 #include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
 #include "tools/encoders/lzexe_packer.h"
-#include "world/game_tables.h"
 
 namespace {
 
@@ -33,41 +32,6 @@ int plane_pixel(const Bytes& image, std::size_t index, int bit) {
     for (std::size_t p = 0; p < 4; ++p)
         colour |= ((image[test_image::kGraphicsPlanesOffset + p * test_image::kPlaneSize + index] >> bit) & 1) << p;
     return colour;
-}
-
-TEST(AnalyseExe, PackedAndUnpackedReleaseGiveTheSameData) {
-    const Bytes image = test_image::make_release_image();
-    ASSERT_EQ(gw2::crc32(image), gw2::kSupportedImageCrc);
-    TempFolder folder;
-    const gw2::ExeData unpacked = gw2::analyse_exe(folder.write("VELTDATA.BIN", image));
-    const int generation = gw2::tables_generation();
-    const gw2::ExeData packed = gw2::analyse_exe(folder.write("VELT.EXE", gw2::enc::lzexe_pack(image)));
-    EXPECT_EQ(gw2::tables_generation(), generation + 1);
-    EXPECT_TRUE(unpacked == packed);
-    EXPECT_EQ(packed.image, image);
-    EXPECT_EQ(*gw2::sprite_info(198).name, "S198");
-}
-
-TEST(AnalyseExe, UnsupportedImagesLeaveTheTablesInForce) {
-    Bytes marked = test_image::make_image();
-    marked[test_image::kSpriteTableOffset + 128 * 3 + 2] = 99;
-    gw2::install_game_tables(marked);
-    const int generation = gw2::tables_generation();
-
-    const Bytes image = test_image::make_release_image();
-    Bytes changed = image;
-    changed[12345] ^= 1;
-    Bytes longer = image;
-    longer.push_back(0);
-    TempFolder folder;
-    const Bytes candidates[] = {Bytes(image.begin(), image.end() - 1), longer, changed};
-    for (const Bytes& candidate : candidates) {
-        EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELTDATA.BIN", candidate)); }), kUnsupported);
-        EXPECT_EQ(message_of([&] { gw2::analyse_exe(folder.write("VELT.EXE", gw2::enc::lzexe_pack(candidate))); }),
-                  kUnsupported);
-    }
-    EXPECT_EQ(gw2::tables_generation(), generation);
-    EXPECT_EQ(gw2::sprite_info(3).height, 99);
 }
 
 TEST(AnalyseExe, FileErrors) {
@@ -217,7 +181,6 @@ TEST(AnalyseImage, Failures) {
         {"bitmap record cut", cut(records_moved, moved + 16 * 2 + 10), kPastEnd},
         {"bitmap planes past the end", bitmap_past_end, kGraphicsPastEnd},
         {"bitmaps claim more than the image", bitmaps_too_large, kGraphicsPastEnd},
-        {"sprite table cut", cut(image, 100000), "table read past the end of VELT.EXE"},
         {"no SND", no_signature, "sound table not found"},
         {"image ends in the signature", cut(image, sounds + 3), "sound table not found"},
         {"image ends before the count", cut(image, sounds + 7), kPastEnd},

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "dosexe/exe_data.h"
+#include "dosexe/analysis.h"
+#include "formats/bytes.h"
 #include "formats/file_io.h"
+#include "formats/load_image_layout.h"
 #include "tools/encoders/lzexe_packer.h"
-#include "world/game_tables.h"
 
 namespace test_image {
 

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "assets/data_set.h"
 #include "formats/file_io.h"
 #include "formats/game_data.h"
 #include "game/game.h"

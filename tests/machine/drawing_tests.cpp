@@ -200,6 +200,7 @@ TEST(Drawing, TileNumbersOutsideTheirSetAndUnusableDataDrawNothing) {
     gw2::Sprite inverted = make_sprite();
     inverted.width = -11;
     inverted.height = -6; // the product matches the pixel count
+    gw2::GameData data;
     const struct {
         const char* what;
         std::function<void(Machine&)> draw;
@@ -207,8 +208,8 @@ TEST(Drawing, TileNumbersOutsideTheirSetAndUnusableDataDrawNothing) {
         {"tile8 -1", [](Machine& m) { m.draw_tile8(1, 8, -1); }},
         {"tile8 count", [](Machine& m) { m.draw_tile8(1, 8, kTile8Count); }},
         {"tile8 with too few bytes",
-         [](Machine& m) {
-             m.data.tile8_count = kTile8Count + 1;
+         [&](Machine& m) {
+             data.tile8_count = kTile8Count + 1; // the Machine reads the data set as the test changes it
              m.draw_tile8(1, 8, kTile8Count);
          }},
         {"tile8 column times 8 past 32 bits", [](Machine& m) { m.draw_tile8(0x2000'0005, 8, 1); }},
@@ -218,7 +219,7 @@ TEST(Drawing, TileNumbersOutsideTheirSetAndUnusableDataDrawNothing) {
         {"sprite of negative size", [&](Machine& m) { m.draw_sprite(inverted, 8, 8, false); }},
     };
     for (const auto& c : cases) {
-        gw2::GameData data = make_data();
+        data = make_data();
         Machine machine(data);
         fill_page(machine);
         const std::vector<std::uint8_t> before = machine.pixels;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <map>
 
-#include "dosexe/exe_data.h"
+#include "formats/game_data.h"
+#include "formats/load_image_layout.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 

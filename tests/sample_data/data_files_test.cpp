@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "assets/data_set.h"
 #include "assets/game_files.h"
 #include "formats/file_io.h"
 #include "formats/game_data.h"
@@ -49,7 +50,7 @@ TEST(SampleDataFiles, PassTheGameFilesCheckAndLoadAsADataSet) {
     for (int file = 0; file < 5; ++file) {
         for (int index = kSpriteFileStart[file]; index < kSpriteFileStart[file + 1]; ++index) {
             if (sprite_specs()[static_cast<std::size_t>(index)].width == 0) continue;
-            EXPECT_EQ(gw2::sprite_info(index).file_index, file) << "sprite " << index;
+            EXPECT_EQ(data.sprites[static_cast<std::size_t>(index)].file_index, file) << "sprite " << index;
         }
     }
     for (int index = 1; index < kSpriteTotal; ++index) {

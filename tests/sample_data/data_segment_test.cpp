@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dosexe/exe_data.h"
+#include "dosexe/analysis.h"
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_segment.h"
 #include "tools/sample_data/load_image.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dosexe/exe_data.h"
+#include "dosexe/analysis.h"
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
 #include "tests/support/temp_folder.h"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/load_image_layout.h"
 #include "machine/sound_synthesis.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/main_loop.h"

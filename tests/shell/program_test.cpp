@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_set.h"
 #include "formats/file_io.h"
 #include "game/game.h"
 #include "machine/tick_clock.h"

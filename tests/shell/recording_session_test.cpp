@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_set.h"
 #include "formats/file_io.h"
 #include "formats/game_data.h"
 #include "platform/fake/fake_platform.h"

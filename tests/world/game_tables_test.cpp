@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "formats/error.h"
 #include "tests/dosexe/test_image.h"
@@ -27,7 +28,7 @@ TEST(GameTables, NothingBeforeTheFirstInstall) {
     EXPECT_EQ(message_of([] { gw2::sprite_info(0); }), kNotLoaded);
     EXPECT_EQ(message_of([] { gw2::find_state(2236); }), kNotLoaded);
     EXPECT_FALSE(gw2::find_state(0).has_value());
-    gw2::set_sprite_file(0, 3); // ignored
+    EXPECT_EQ(message_of([] { gw2::sprite_sizes(); }), kNotLoaded);
     EXPECT_EQ(message_of([] { gw2::install_game_tables(Bytes(1000)); }), kPastEnd);
     EXPECT_FALSE(gw2::game_tables_loaded());
 }
@@ -37,7 +38,6 @@ TEST(GameTables, SpriteRecords) {
     ASSERT_TRUE(gw2::game_tables_loaded());
     const gw2::SpriteInfo& s7 = gw2::sprite_info(7);
     EXPECT_EQ(*s7.name, "S7");
-    EXPECT_EQ(s7.file_index, 0);
     EXPECT_EQ(s7.width_bytes, 3);
     EXPECT_EQ(s7.height, 23);
     EXPECT_EQ(s7.word4, 7);
@@ -53,10 +53,10 @@ TEST(GameTables, SpriteRecords) {
     EXPECT_EQ(*gw2::sprite_info(1).name, "ABCDEFGHIJKL");
     EXPECT_EQ(*gw2::sprite_info(198).name, "S198");
 
-    gw2::set_sprite_file(198, 4);
-    gw2::set_sprite_file(199, 4);
-    gw2::set_sprite_file(-1, 4);
-    EXPECT_EQ(gw2::sprite_info(198).file_index, 4);
+    const std::vector<gw2::SpriteSize> sizes = gw2::sprite_sizes();
+    ASSERT_EQ(sizes.size(), 199u);
+    EXPECT_EQ(sizes[7].width_bytes, 3);
+    EXPECT_EQ(sizes[7].height, 23);
     EXPECT_THROW(gw2::sprite_info(199), std::out_of_range);
     EXPECT_THROW(gw2::sprite_info(-1), std::out_of_range);
 }
@@ -175,7 +175,6 @@ TEST(GameTables, EachInstallRebuildsTheStateList) {
     gw2::install_game_tables(image);
     EXPECT_EQ(gw2::tables_generation(), generation + 3);
     EXPECT_EQ(gw2::find_state(2256)->duration, 2);
-    EXPECT_EQ(gw2::sprite_info(7).file_index, 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "assets/data_set.h"
 #include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/crc32.h"
@@ -30,11 +31,12 @@ int print_check(std::ostream& out, const gw2::CheckResult& result) {
 int run_sprites(const CommandArgs& args, std::ostream& out) {
     const std::string folder = parse_args(args, 1).positional[0];
     gw2::load_exe_data(folder);
-    const std::vector<gw2::Sprite> sprites = gw2::load_sprites(gw2::with_trailing_separator(folder));
+    const std::vector<gw2::Sprite> sprites =
+        gw2::load_sprites(gw2::with_trailing_separator(folder), gw2::sprite_sizes());
     for (std::size_t j = 0; j < sprites.size(); ++j) {
         const gw2::Sprite& sprite = sprites[j];
-        out << "sprite " << j << ' ' << static_cast<int>(sprite.info().file_index) << ' ' << sprite.width << ' '
-            << sprite.height << ' ' << crc_hex(gw2::crc32(sprite.pixels)) << '\n';
+        out << "sprite " << j << ' ' << sprite.file_index << ' ' << sprite.width << ' ' << sprite.height << ' '
+            << crc_hex(gw2::crc32(sprite.pixels)) << '\n';
     }
     return 0;
 }

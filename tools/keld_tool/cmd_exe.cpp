@@ -3,7 +3,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "dosexe/exe_data.h"
+#include "assets/data_set.h"
+#include "dosexe/analysis.h"
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
 #include "tools/keld_tool/cli.h"
@@ -42,7 +43,7 @@ int run_unpack(const CommandArgs& args, std::ostream&) {
 
 int run_exe(const CommandArgs& args, std::ostream& out) {
     const ParsedArgs parsed = parse_args(args, 1);
-    const gw2::ExeData data = gw2::analyse_exe(parsed.positional[0]);
+    const gw2::ExeData data = gw2::load_exe(parsed.positional[0]);
     // Everything is gathered first so that a failure leaves standard output untouched.
     std::ostringstream text;
     text << "image " << data.image.size() << ' ' << crc_of(data.image) << '\n';

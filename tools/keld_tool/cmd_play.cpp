@@ -8,6 +8,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "assets/data_set.h"
 #include "formats/crc32.h"
 #include "formats/game_data.h"
 #include "machine/sound_synthesis.h"

@@ -1,4 +1,4 @@
-#include "formats/game_data.h"
+#include "assets/data_set.h"
 
 #include <cstdio>
 #include <exception>
@@ -6,7 +6,10 @@
 #include <system_error>
 #include <utility>
 
+#include "dosexe/analysis.h"
 #include "formats/error.h"
+#include "formats/sprites.h"
+#include "world/game_tables.h"
 
 namespace gw2 {
 
@@ -37,12 +40,18 @@ std::string level_name(int number) {
 
 } // namespace
 
+ExeData load_exe(const std::string& path) {
+    ExeData data = analyse_exe(path);
+    install_game_tables(data.image);
+    return data;
+}
+
 ExeData load_exe_data(const std::string& folder) {
     const std::string prefix = with_trailing_separator(folder);
     // Whatever exists under the unpacked name is taken, so a damaged one is reported
     // instead of silently falling back to the packed executable.
     const std::string unpacked = prefix + "VELTDATA.BIN";
-    return analyse_exe(file_absent(unpacked) ? prefix + "VELT.EXE" : unpacked);
+    return load_exe(file_absent(unpacked) ? prefix + "VELT.EXE" : unpacked);
 }
 
 GameData load_game_data(const std::string& folder) {
@@ -51,7 +60,7 @@ GameData load_game_data(const std::string& folder) {
     // The executable comes first: it installs the sprite table the sprite files are cut by.
     load_step("VELT.EXE", folder, [&] { static_cast<ExeData&>(data) = load_exe_data(prefix); });
     load_step("EGATILES.GW2", folder, [&] { data.tiles = load_tiles(prefix + "EGATILES.GW2"); });
-    load_step("the sprite files (S_*.GW2)", folder, [&] { data.sprites = load_sprites(prefix); });
+    load_step("the sprite files (S_*.GW2)", folder, [&] { data.sprites = load_sprites(prefix, sprite_sizes()); });
     for (int n = 1; n <= 8; ++n) {
         const std::string name = level_name(n);
         load_step(name, folder, [&] { data.levels[static_cast<std::size_t>(n - 1)] = load_level(prefix + name); });

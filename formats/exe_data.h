@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "formats/file_io.h"
-#include "formats/load_image_layout.h"
 
 namespace gw2 {
 
+// What the game plays from in its executable besides the game tables: the executable
+// analysis decodes it, the data set carries it.
 struct Bitmap {
     std::int32_t width = 0; // pixels
     std::int32_t height = 0;
@@ -45,10 +46,6 @@ struct ExeData {
 
     bool operator==(const ExeData&) const = default;
 };
-
-// Reads VELT.EXE (unpacked first when it starts with "MZ") or VELTDATA.BIN, checks the
-// release, installs the game tables and decodes graphics, font and sounds.
-ExeData analyse_exe(const std::string& path);
 
 // Reads from the game's data segment (image offset kDataSegmentOffset + offset).
 std::uint8_t ds_byte(const Bytes& image, std::uint16_t offset);  // std::out_of_range past the end
