@@ -19,6 +19,7 @@ struct GameData : ExeData {
     Picture title1;
     Picture title2;
     Picture progpic;
+    bool operator==(const GameData&) const = default;
 };
 
 // VELTDATA.BIN when anything of that name exists in the folder, else VELT.EXE.

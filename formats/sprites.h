@@ -18,6 +18,8 @@ struct Sprite {
 
     static constexpr std::uint8_t kTransparent = 255;
 
+    bool operator==(const Sprite&) const = default;
+
     const SpriteInfo& info() const;
 };
 

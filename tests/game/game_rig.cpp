@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace game_test {
 
