@@ -12,22 +12,15 @@ keld_tool=$(realpath "${3:?usage: soak-keld.sh SECONDS <keld> <keld-tool>}")
 source "$(dirname "$0")/../tests/support/virtual_display.sh"
 need_tools Xvfb jwm xdotool wmctrl
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-soak.XXXXXX")
+make_work soak
 fail_log=$work/keld.log
-xvfb_pid="" wm_pid="" keld_pid=""
-cleanup() {
-  stop_display_programs
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/program" "$work/home" "$work/data"
+mkdir -p "$work/program"
 cp "$keld" "$work/program/keld"
 "$keld_tool" sample-data "$work/program/Game" > /dev/null || fail "no sample data"
 open_display "$work"
 open_window_manager "$work"
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
 # SDL2 and SDL3 name the disk driver's file differently.
 export SDL_DISKAUDIOFILE="$work/audio.raw" SDL_AUDIO_DISK_OUTPUT_FILE="$work/audio.raw"
 "$work/program/keld" > "$work/keld.log" 2>&1 &

@@ -14,14 +14,8 @@ source "$(dirname "$0")/../support/virtual_display.sh"
 
 need_tools Xvfb xdotool xwininfo xprop jwm wmctrl xwd xwdtopnm pngtopnm pamcut pamsumm pnmtopng
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-hotkeys-test.XXXXXX")
+make_work hotkeys-test
 fail_log=$work/keld.log
-xvfb_pid="" wm_pid="" keld_pid=""
-cleanup() {
-  stop_display_programs
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 "$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
   fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
@@ -31,8 +25,6 @@ open_display "$work"
 # Without a window manager X keeps the window's own size in full screen.
 open_window_manager "$work"
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
   "$keld" "$work/sample" > "$work/keld.log" 2>&1 &
 keld_pid=$!

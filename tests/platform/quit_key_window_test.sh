@@ -13,18 +13,8 @@ source "$(dirname "$0")/../support/virtual_display.sh"
 
 need_tools Xvfb xdotool
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-quit-test.XXXXXX")
-keld_pid=""
-cleanup() {
-  stop_display_programs
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+make_work quit-test
 open_display "$work"
-# The program's own folders stay inside the test's folder.
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
 preference="$XDG_DATA_HOME/KeldPort/KELD"
 
 player="$work/player"

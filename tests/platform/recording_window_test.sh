@@ -16,20 +16,12 @@ source "$(dirname "$0")/../support/virtual_display.sh"
 
 need_tools Xvfb xdotool xprop jwm wmctrl
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-recording-test.XXXXXX")
-keld_pid=""
-cleanup() {
-  stop_display_programs
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work recording-test
 
 "$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
   fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
 open_display "$work"
 open_window_manager "$work"
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
 
 window=""
 start_keld() { # recording file

@@ -20,19 +20,8 @@ need_tools Xvfb xdotool xwininfo
 have_xprop=1
 command -v xprop > /dev/null || have_xprop=0
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-window-test.XXXXXX")
-keld_pid=""
-cleanup() {
-  stop_display_programs
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+make_work window-test
 open_display "$work"
-
-# The program's own folders stay inside the test's folder.
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
 
 # keld finds Game and Assets beside its executable.
 install_keld() {

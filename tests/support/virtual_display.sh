@@ -56,6 +56,16 @@ wait_for_keld_end() {
   keld_pid=""
 }
 
+# make_work NAME: sets work to a fresh folder, removed at the end together with the
+# programs the test started. HOME and XDG_DATA_HOME lie inside it, so that the program's
+# own folders stay in the test's folder.
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/keld-$1.XXXXXX")
+  trap 'stop_display_programs; rm -rf "$work"' EXIT
+  export HOME="$work/home" XDG_DATA_HOME="$work/data"
+  mkdir -p "$HOME" "$XDG_DATA_HOME"
+}
+
 # start_virtual_display FOLDER [SCREEN]: starts Xvfb on a display number it picks itself,
 # sets DISPLAY and xvfb_pid. Returns 1, with the server's log in FOLDER/xvfb.log, when it
 # cannot start.
