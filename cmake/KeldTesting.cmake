@@ -1,12 +1,13 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# keld_add_test(NAME SOURCES src... LIBS lib...): one GoogleTest program, its cases
-# registered with CTest. KELD_TEST_DATA_DIR points at tests/data.
+# keld_add_test(NAME SOURCES src... LIBS lib...): one GoogleTest program with the shared
+# test helpers (tests/support), its cases registered with CTest. KELD_TEST_DATA_DIR points
+# at tests/data.
 function(keld_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} keld_test_support GTest::gtest GTest::gtest_main)
   # Tests reach their own helpers by path; scripts/check-layers.sh checks what they include.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE KELD_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")

@@ -18,6 +18,7 @@ struct GameData : ExeData {
     Picture title1;
     Picture title2;
     Picture progpic;
+    bool operator==(const GameData&) const = default;
 };
 
 } // namespace gw2

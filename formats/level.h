@@ -18,6 +18,7 @@ struct Level {
     std::array<std::uint16_t, 16> header{};
     std::vector<std::uint16_t> layer0; // tile numbers, row-major
     std::vector<std::uint16_t> layer1; // info values, row-major
+    bool operator==(const Level&) const = default;
 };
 
 inline constexpr std::uint16_t kLevelRlewTag = 0xFEFE;

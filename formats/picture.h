@@ -12,12 +12,14 @@ struct Picture {
     std::int32_t width = 0; // pixels, a multiple of 8
     std::int32_t height = 0;
     Bytes pixels;
+    bool operator==(const Picture&) const = default;
 };
 
 // Tile t is bytes 256t to 256t + 255: 16 rows of 16 colour indices.
 struct TileSet {
     std::int32_t count = 0;
     Bytes pixels;
+    bool operator==(const TileSet&) const = default;
 };
 
 // Decodes a picture file's bytes (HUFF-expanded first when they start with "HUFF");

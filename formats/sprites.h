@@ -25,6 +25,8 @@ struct Sprite {
     Bytes pixels; // colour index 0 to 15, or kTransparent, row-major
 
     static constexpr std::uint8_t kTransparent = 255;
+
+    bool operator==(const Sprite&) const = default;
 };
 
 // Loads the 199 sprites from folder (a prefix) + "S_VELT.GW2" … "S_MASTER.GW2", cut by

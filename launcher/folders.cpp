@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
+#include "formats/settings_file.h"
+
 namespace keld::launcher {
 
 LauncherFolders folders_beside(const std::filesystem::path& exe_path) {
     LauncherFolders folders;
     folders.exe_folder = exe_path.parent_path();
-    folders.game_folder = folders.exe_folder / "Game";
-    folders.assets_folder = folders.exe_folder / "Assets";
+    folders.game_folder = folders.exe_folder / gw2::kGameFolderName;
+    folders.assets_folder = folders.exe_folder / gw2::kAssetsFolderName;
     return folders;
 }
 
 std::filesystem::path settings_file_under(const std::filesystem::path& roaming_folder) {
     if (roaming_folder.empty()) return {};
-    return roaming_folder / "KeldPort" / "KELD" / "keld.ini";
+    return roaming_folder / gw2::kOrganisationName / gw2::kApplicationName / gw2::kSettingsFileName;
 }
 
 std::optional<std::wstring> read_whole_path(const PathReader& read) {

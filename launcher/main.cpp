@@ -68,13 +68,13 @@ constexpr GUID kRoamingAppData = {0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3,
 struct Launcher {
     LauncherFolders folders;
     std::filesystem::path settings_path; // empty without a roaming folder
-    SettingsMap settings_map;
+    gw2::SettingsMap settings_map;
     Extraction extraction;
     HFONT message_font = nullptr;
     HFONT title_font = nullptr;
     HWND status_label = nullptr;
     HWND play_button = nullptr;
-    std::array<HWND, kSettingKeys.size()> check_boxes{};
+    std::array<HWND, gw2::kSettingKeys.size()> check_boxes{};
 };
 Launcher launcher;
 
@@ -101,12 +101,12 @@ void show_status(const std::string& text) {
 
 void refresh_status() { show_status(current_status(launcher.folders)); }
 
-void load_launcher_settings() { launcher.settings_map = load_settings_map(launcher.settings_path); }
+void load_launcher_settings() { launcher.settings_map = gw2::load_settings_map(launcher.settings_path); }
 
 void save_launcher_settings() {
-    for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
+    for (std::size_t i = 0; i < gw2::kSettingKeys.size(); ++i) {
         const bool ticked = SendMessageW(launcher.check_boxes[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
-        set_on(launcher.settings_map, kSettingKeys[i], ticked);
+        gw2::set_on(launcher.settings_map, gw2::kSettingKeys[i].key, ticked);
     }
     save_settings_map(launcher.settings_path, launcher.settings_map); // a failure is not shown
 }
@@ -248,7 +248,8 @@ HWND create_window(HINSTANCE instance, int dpi) {
             const auto box = static_cast<std::size_t>(spec.id - kFirstBoxId);
             launcher.check_boxes[box] = control;
             SendMessageW(control, BM_SETCHECK,
-                         is_on(launcher.settings_map, kSettingKeys[box]) ? BST_CHECKED : BST_UNCHECKED, 0);
+                         gw2::is_on(launcher.settings_map, gw2::kSettingKeys[box].key) ? BST_CHECKED : BST_UNCHECKED,
+                         0);
         }
     }
     return window;

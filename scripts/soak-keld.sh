@@ -9,36 +9,23 @@ set -uo pipefail
 seconds=${1:?usage: soak-keld.sh SECONDS <keld> <keld-tool>}
 keld=$(realpath "${2:?usage: soak-keld.sh SECONDS <keld> <keld-tool>}")
 keld_tool=$(realpath "${3:?usage: soak-keld.sh SECONDS <keld> <keld-tool>}")
-fail() { echo "FAILED: $*"; [ -f "${work:-}/keld.log" ] && tail -n 20 "$work/keld.log"; exit 1; }
-skip() { echo "SKIPPED: $*"; exit 77; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 source "$(dirname "$0")/../tests/support/virtual_display.sh"
-for tool in Xvfb jwm xdotool wmctrl; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools Xvfb jwm xdotool wmctrl
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-soak.XXXXXX")
-xvfb_pid="" wm_pid="" keld_pid=""
-cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
-  stop_virtual_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/program" "$work/home" "$work/data"
+make_work soak
+fail_log=$work/keld.log
+mkdir -p "$work/program"
 cp "$keld" "$work/program/keld"
 "$keld_tool" sample-data "$work/program/Game" > /dev/null || fail "no sample data"
-start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
+open_display "$work"
+open_window_manager "$work"
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
 # SDL2 and SDL3 name the disk driver's file differently.
 export SDL_DISKAUDIOFILE="$work/audio.raw" SDL_AUDIO_DISK_OUTPUT_FILE="$work/audio.raw"
 "$work/program/keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
-window=$(wait_for_window Grimwold "$keld_pid" 300) || fail "no window titled Grimwold appeared"
+wait_for_game_window "$keld_pid" "$work/keld.log" 300
 
 rss() { awk '/VmRSS/ {print $2}' "/proc/$keld_pid/status"; }
 # Space and Enter start games and answer questions; the arrows, Ctrl and Alt play. Esc is
@@ -72,14 +59,7 @@ echo "RSS: ${settled_rss:-?} kB after the first quarter, $most_rss kB at most, $
 
 kill -0 "$wm_pid" 2> /dev/null || fail "the window manager ended"
 wmctrl -c Grimwold
-for _ in $(seq 100); do
-  alive "$keld_pid" || break
-  sleep 0.1
-done
-alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
-wait "$keld_pid"
-code=$?
-keld_pid=""
+wait_for_keld_end "keld did not end within 10 seconds of being closed"
 [ "$code" = 0 ] || fail "keld ended with code $code"
 ini="$XDG_DATA_HOME/KeldPort/KELD/keld.ini"
 [ -f "$ini" ] || fail "no keld.ini after closing"

@@ -126,14 +126,14 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     };
 
     DataFolders folders;
-    folders.preference = gw2::utf8_to_path(platform.preference_folder("KeldPort", "KELD"));
+    folders.preference = gw2::utf8_to_path(platform.preference_folder(gw2::kOrganisationName, gw2::kApplicationName));
     Settings settings;
-    if (!folders.preference.empty()) steps.load_settings(folders.preference / "keld.ini", settings);
+    if (!folders.preference.empty()) steps.load_settings(folders.preference / gw2::kSettingsFileName, settings);
     SessionFiles files;
     apply_command_line(args, settings, folders.data_folder_override, files);
     const std::filesystem::path base = data_base_folder(platform, folders, steps.layout);
-    folders.game = base / "Game";
-    folders.assets = base / "Assets";
+    folders.game = base / gw2::kGameFolderName;
+    folders.assets = base / gw2::kAssetsFolderName;
 
     // Owned here so that it outlives the Machine and the game thread.
     gw2::GameData data;
@@ -177,7 +177,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     const std::string failure = machine.failure_message();
     if (!failure.empty()) show_error(platform, failure);
 
-    if (!folders.preference.empty()) steps.save_settings(folders.preference / "keld.ini", settings);
+    if (!folders.preference.empty()) steps.save_settings(folders.preference / gw2::kSettingsFileName, settings);
     platform.shut_down();
     // Leaving the scope destroys the Machine, which stops and joins the game thread,
     // and only then the data.

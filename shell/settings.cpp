@@ -5,21 +5,9 @@
 #include <string_view>
 
 #include "formats/file_io.h"
-#include "launcher/settings_file.h"
 
 namespace keld {
 namespace {
-
-// The keys of "keld.ini", in the order they are written.
-struct SettingKey {
-    std::string_view key;
-    bool Settings::*field;
-};
-constexpr std::array<SettingKey, 3> kKeys = {{
-    {"fullscreen", &Settings::fullscreen},
-    {"square_pixels", &Settings::square_pixels},
-    {"soft_sound", &Settings::soft_sound},
-}};
 
 // The switches of the command line. None clears square pixels or sets soft sound.
 struct Switch {
@@ -32,12 +20,6 @@ constexpr std::array<Switch, 3> kSwitches = {{
     {"--fullscreen", &Settings::fullscreen, true},
     {"--square-pixels", &Settings::square_pixels, true},
 }};
-
-void apply_settings(const launcher::SettingsMap& map, Settings& settings) {
-    for (const SettingKey& entry : kKeys) {
-        if (map.count(std::string(entry.key)) != 0) settings.*entry.field = launcher::is_on(map, entry.key);
-    }
-}
 
 constexpr std::string_view kEndOfOptions = "--";
 
@@ -57,18 +39,15 @@ bool is_session_option(std::string_view arg) { return arg == "--record" || arg =
 } // namespace
 
 void parse_settings(std::string_view text, Settings& settings) {
-    apply_settings(launcher::parse_settings(text), settings);
+    gw2::apply_settings_map(gw2::parse_settings_map(text), settings);
 }
 
 void load_settings(const std::filesystem::path& path, Settings& settings) {
-    apply_settings(launcher::load_settings_map(path), settings);
+    gw2::apply_settings_map(gw2::load_settings_map(path), settings);
 }
 
 void save_settings(const std::filesystem::path& path, const Settings& settings) {
-    std::string text;
-    for (const SettingKey& entry : kKeys) {
-        text.append(entry.key).append(settings.*entry.field ? "=1\n" : "=0\n");
-    }
+    const std::string text = gw2::format_settings(settings);
     // Written beside the file and renamed over it, so that a crash, a kill or a full disk
     // leaves the old settings rather than a torn file. A failure is not reported.
     gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);

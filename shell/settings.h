@@ -5,14 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/settings_file.h"
+
 namespace keld {
 
-// The three settings that persist between runs in "keld.ini".
-struct Settings {
-    bool fullscreen = false;
-    bool square_pixels = false;
-    bool soft_sound = false;
-};
+// The settings and their file are the launcher's too.
+using gw2::Settings;
 
 // Reads "keld.ini" the way the launcher does, so that both programs see the same boxes:
 // a line of one of the three keys sets it ("1" on, anything else off), a later line wins,

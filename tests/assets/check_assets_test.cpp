@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/extract.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace gw2 {
 namespace {

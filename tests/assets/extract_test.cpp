@@ -8,7 +8,7 @@
 #include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/crc32.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace gw2 {
 namespace {

@@ -8,7 +8,7 @@
 #include "assets/data_set.h"
 #include "assets/extract.h"
 #include "formats/game_data.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace gw2 {
 namespace {
@@ -21,57 +21,14 @@ using test::write_bytes;
 
 constexpr const char* kUnsupported = "unsupported VELT.EXE (expected the Vantorel release, version 1.12)";
 
-void expect_same_exe_data(const ExeData& a, const ExeData& b) {
-    EXPECT_EQ(a.image, b.image);
-    EXPECT_EQ(a.tile8_count, b.tile8_count);
-    EXPECT_EQ(a.tiles8, b.tiles8);
-    ASSERT_EQ(a.bitmaps.size(), b.bitmaps.size());
-    for (std::size_t i = 0; i < a.bitmaps.size(); ++i) {
-        EXPECT_EQ(a.bitmaps[i].name, b.bitmaps[i].name);
-        EXPECT_EQ(a.bitmaps[i].width, b.bitmaps[i].width);
-        EXPECT_EQ(a.bitmaps[i].height, b.bitmaps[i].height);
-        EXPECT_EQ(a.bitmaps[i].pixels, b.bitmaps[i].pixels);
-    }
-    EXPECT_EQ(a.font.height, b.font.height);
-    EXPECT_EQ(a.font.widths, b.font.widths);
-    EXPECT_EQ(a.font.glyphs, b.font.glyphs);
-    ASSERT_EQ(a.sound_table.size(), b.sound_table.size());
-    for (std::size_t j = 0; j < a.sound_table.size(); ++j) {
-        EXPECT_EQ(a.sound_table[j].name, b.sound_table[j].name);
-        EXPECT_EQ(a.sound_table[j].priority, b.sound_table[j].priority);
-        EXPECT_EQ(a.sound_table[j].values, b.sound_table[j].values);
-    }
-}
-
-void expect_same_picture(const Picture& a, const Picture& b) {
-    EXPECT_EQ(a.width, b.width);
-    EXPECT_EQ(a.height, b.height);
-    EXPECT_EQ(a.pixels, b.pixels);
-}
-
+// Part by part, so that a failure names the part that differs.
 void expect_same_game_data(const GameData& a, const GameData& b) {
-    expect_same_exe_data(a, b);
-    EXPECT_EQ(a.tiles.count, b.tiles.count);
-    EXPECT_EQ(a.tiles.pixels, b.tiles.pixels);
-    ASSERT_EQ(a.sprites.size(), b.sprites.size());
-    for (std::size_t j = 0; j < a.sprites.size(); ++j) {
-        EXPECT_EQ(a.sprites[j].table_index, b.sprites[j].table_index);
-        EXPECT_EQ(a.sprites[j].width, b.sprites[j].width);
-        EXPECT_EQ(a.sprites[j].height, b.sprites[j].height);
-        EXPECT_EQ(a.sprites[j].pixels, b.sprites[j].pixels);
-    }
-    for (std::size_t n = 0; n < a.levels.size(); ++n) {
-        EXPECT_EQ(a.levels[n].width, b.levels[n].width);
-        EXPECT_EQ(a.levels[n].height, b.levels[n].height);
-        EXPECT_EQ(a.levels[n].layer_count, b.levels[n].layer_count);
-        EXPECT_EQ(a.levels[n].layer_stride, b.levels[n].layer_stride);
-        EXPECT_EQ(a.levels[n].header, b.levels[n].header);
-        EXPECT_EQ(a.levels[n].layer0, b.levels[n].layer0);
-        EXPECT_EQ(a.levels[n].layer1, b.levels[n].layer1);
-    }
-    expect_same_picture(a.title1, b.title1);
-    expect_same_picture(a.title2, b.title2);
-    expect_same_picture(a.progpic, b.progpic);
+    EXPECT_TRUE(static_cast<const ExeData&>(a) == static_cast<const ExeData&>(b)) << "the executable's data";
+    EXPECT_TRUE(a.tiles == b.tiles) << "the tile set";
+    EXPECT_TRUE(a.sprites == b.sprites) << "the sprites";
+    EXPECT_TRUE(a.levels == b.levels) << "the levels";
+    EXPECT_TRUE(a.title1 == b.title1 && a.title2 == b.title2 && a.progpic == b.progpic) << "the pictures";
+    EXPECT_TRUE(a == b);
 }
 
 class GameDataTest : public ::testing::Test {

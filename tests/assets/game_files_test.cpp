@@ -9,7 +9,7 @@
 
 #include "assets/game_files.h"
 #include "dosexe/lzexe.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 #include "tools/encoders/lzexe_packer.h"
 
 namespace gw2 {

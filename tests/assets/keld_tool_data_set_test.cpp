@@ -10,7 +10,7 @@
 #include "assets/game_files.h"
 #include "formats/crc32.h"
 #include "formats/game_data.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 #include "tools/keld_tool/commands.h"
 #include "world/game_tables.h"

@@ -8,7 +8,7 @@
 
 #include "formats/load_image_layout.h"
 #include "formats/sprites.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 #include "tools/encoders/huff_writer.h"
 #include "tools/encoders/sprite_writer.h"
 

@@ -150,11 +150,10 @@ int main(int argc, char* argv[]) {
     if (argc == 4 && what == "launcher-settings") {
         const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
         // The launcher keeps keys it does not know; a longer file than the game's.
-        const keld::launcher::SettingsMap maps[2] = {
+        const gw2::SettingsMap maps[2] = {
             {{"fullscreen", "1"}, {"soft_sound", "0"}, {"square_pixels", "1"}, {"zoom", "window of 4"}},
             {{"fullscreen", "0"}, {"soft_sound", "1"}, {"square_pixels", "0"}, {"zoom", "other"}}};
-        const std::string expected[2] = {keld::launcher::format_settings(maps[0]),
-                                         keld::launcher::format_settings(maps[1])};
+        const std::string expected[2] = {gw2::format_settings_map(maps[0]), gw2::format_settings_map(maps[1])};
         const SaveFn save = [&](int which) { keld::launcher::save_settings_map(folder / "keld.ini", maps[which]); };
         return run(folder, "keld.ini", expected, save, std::atoi(argv[3]), "the launcher");
     }

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/assets/test_folders.h"
 #include "tests/game/game_rig.h"
+#include "tests/support/test_folders.h"
 
 namespace {
 

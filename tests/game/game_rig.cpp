@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/data_set.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace game_test {
 

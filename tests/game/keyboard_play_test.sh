@@ -10,24 +10,17 @@ set -uo pipefail
 
 keld=${1:?usage: keyboard_play_test.sh <keld> <keld-tool>}
 keld_tool=${2:?usage: keyboard_play_test.sh <keld> <keld-tool>}
-skip() { echo "SKIPPED: $*"; exit 77; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
-fail() { echo "FAILED: $*"; exit 1; }
 source "$(dirname "$0")/../support/virtual_display.sh"
 
-for tool in Xvfb xdotool xprop xwininfo jwm wmctrl xwd xwdtopnm pamcut pamscale pamarith ppmtopgm pamthreshold \
-  pamsumm pngtopnm; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools Xvfb xdotool xprop xwininfo jwm wmctrl xwd xwdtopnm pamcut pamscale pamarith ppmtopgm pamthreshold \
+  pamsumm pngtopnm
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-keyboard-test.XXXXXX")
 xvfb_pid=""
 wm_pid=""
 keld_pid=""
 cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
-  stop_virtual_display
+  stop_display_programs
   # A failed run keeps its screenshots for a person to look at; KELD_KEEP_SHOTS keeps them always.
   if [ "${passed:-0}" = 1 ] && [ -z "${KELD_KEEP_SHOTS:-}" ]; then
     rm -rf "$work"
@@ -57,36 +50,21 @@ intro=$work/game/frame-000200.ppm
 hero_start=$work/game/frame-000420.ppm
 hero_box="40 148 32 30" # where the hero stands when level 1 starts
 
-start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-
-start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
+open_display "$work"
+open_window_manager "$work"
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$work/program/keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
-
-window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --onlyvisible --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld ended before its window appeared: $(cat "$work/keld.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared"
+wait_for_game_window "$keld_pid" "$work/keld.log" 300
 # Keys go to the window that has the focus, as they do for a player.
-xdotool windowactivate --sync "$window" 2> /dev/null || xdotool windowfocus --sync "$window"
+focus_window "$window"
 
 shots=0
-# The window's picture, cut from the whole screen: xwdtopnm misreads the colours of the
-# window's own visual.
 capture() {
-  local x y
   shots=$((shots + 1))
   shot="$work/shot-$(printf %03d "$shots").ppm"
-  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
-  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
-  xwd -root -silent | xwdtopnm 2> /dev/null | pamcut -left "$x" -top "$y" -width 960 -height 720 |
-    pamdepth 255 > "$shot"
+  window_picture "$window" | pamdepth 255 > "$shot"
 }
 # How far the last shot is from a 320 × 200 frame, within a box of the frame (left, top,
 # width, height; the whole frame when none is given): the mean difference of their
@@ -141,14 +119,7 @@ moved=$(difference "$hero_start" $hero_box)
 echo "the hero walked (difference $moved where he stood, $shot)"
 
 wmctrl -c Grimwold
-for _ in $(seq 100); do
-  alive "$keld_pid" || break
-  sleep 0.1
-done
-alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
-wait "$keld_pid"
-code=$?
-keld_pid=""
+wait_for_keld_end "keld did not end within 10 seconds of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
 ini=$(find "$work/data" -name keld.ini | head -n 1)
 [ -n "$ini" ] || fail "no keld.ini was written"

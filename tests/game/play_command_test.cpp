@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/file_io.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 
 namespace {

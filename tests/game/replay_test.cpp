@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "formats/file_io.h"
-#include "tests/assets/test_folders.h"
 #include "tests/game/game_rig.h"
+#include "tests/support/test_folders.h"
 
 namespace {
 

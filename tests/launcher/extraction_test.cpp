@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace keld::launcher {
 namespace {

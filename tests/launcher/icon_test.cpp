@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <vector>
+
+#include "tests/support/stb_image.h"
 
 namespace keld::resources {
 namespace {
@@ -15,13 +19,27 @@ std::uint32_t u32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
     return u16(bytes, at) | (static_cast<std::uint32_t>(u16(bytes, at + 2)) << 16);
 }
 
-bool has_colour(const IconImage& image, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    for (std::size_t at = 0; at < image.rgba.size(); at += 4) {
-        if (image.rgba[at] == r && image.rgba[at + 1] == g && image.rgba[at + 2] == b && image.rgba[at + 3] == 255)
-            return true;
-    }
-    return false;
+std::uint8_t alpha(const IconImage& image, int x, int y) {
+    return image.rgba[static_cast<std::size_t>((y * image.size + x) * 4 + 3)];
 }
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgb(const IconImage& image, int x, int y) {
+    const auto at = static_cast<std::size_t>((y * image.size + x) * 4);
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+}
+
+bool opaque_beside_clear(const IconImage& image, int x, int y) {
+    const int last = image.size - 1;
+    if (x == 0 || y == 0 || x == last || y == last) return true;
+    return alpha(image, x - 1, y) == 0 || alpha(image, x + 1, y) == 0 || alpha(image, x, y - 1) == 0 ||
+           alpha(image, x, y + 1) == 0;
+}
+
+// The sizes of the Windows icon and of the desktop's PNG icons.
+constexpr int kSizes[] = {16, 32, 48, 64, 128, 256};
 
 TEST(Icon, FileHoldsThreeBitmapsWithMasksThatMatchTheirAlpha) {
     std::vector<IconImage> images;
@@ -63,21 +81,69 @@ TEST(Icon, FileHoldsThreeBitmapsWithMasksThatMatchTheirAlpha) {
     EXPECT_EQ(ico.size(), expected_offset);
 }
 
-TEST(Icon, EverySizeShowsTheHouseAtNightInARoundedSquare) {
-    for (int size : {16, 32, 48}) {
+TEST(Icon, EverySizeIsARoundedSquareWithADarkRim) {
+    for (const int size : kSizes) {
+        SCOPED_TRACE(size);
         const IconImage image = draw_icon(size);
-        const auto alpha = [&](int x, int y) { return image.rgba[static_cast<std::size_t>((y * size + x) * 4 + 3)]; };
-        EXPECT_EQ(alpha(0, 0), 0) << size << ": rounded corner";
-        EXPECT_EQ(alpha(size - 1, size - 1), 0) << size;
-        EXPECT_EQ(alpha(size / 2, 0), 255) << size;
-        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
-        EXPECT_TRUE(has_colour(image, 255, 212, 72)) << size << ": lit windows";
-        EXPECT_TRUE(has_colour(image, 138, 90, 44)) << size << ": door";
-        EXPECT_TRUE(has_colour(image, 246, 238, 178)) << size << ": moon";
-        EXPECT_TRUE(has_colour(image, 0, 0, 0)) << size << ": house";
-        EXPECT_TRUE(has_colour(image, 47, 138, 58)) << size << ": ground";
+        ASSERT_EQ(image.rgba.size(), static_cast<std::size_t>(size * size * 4));
+        EXPECT_EQ(alpha(image, 0, 0), 0) << "a rounded corner";
+        EXPECT_EQ(alpha(image, size / 2, 0), 255) << "a straight edge";
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t a = alpha(image, x, y);
+                ASSERT_TRUE(a == 0 || a == 255) << x << "," << y << ": no half-transparent pixels";
+                // The outline is the same seen from every side, whatever the picture inside.
+                ASSERT_EQ(a, alpha(image, size - 1 - x, y)) << x << "," << y;
+                ASSERT_EQ(a, alpha(image, x, size - 1 - y)) << x << "," << y;
+                ASSERT_EQ(a, alpha(image, y, x)) << x << "," << y;
+                if (a == 255 && opaque_beside_clear(image, x, y)) {
+                    const Rgb rim = rgb(image, x, y);
+                    ASSERT_LT(std::max({rim.r, rim.g, rim.b}), 64) << x << "," << y << ": the rim is dark";
+                }
+            }
+        }
     }
 }
+
+TEST(Icon, EverySizeShowsANightSkyAboveAHouseOnGreenGround) {
+    for (const int size : kSizes) {
+        SCOPED_TRACE(size);
+        const IconImage image = draw_icon(size);
+        const Rgb sky = rgb(image, size / 2, 1);
+        EXPECT_TRUE(sky.b > sky.r && sky.b > sky.g && sky.b < 128) << "dark blue above";
+        const Rgb ground = rgb(image, size / 2, size - 2);
+        EXPECT_TRUE(ground.g > ground.r && ground.g > ground.b) << "green below";
+        const Rgb house = rgb(image, size / 2, size / 2);
+        EXPECT_LT(std::max({house.r, house.g, house.b}), 32) << "a black house in the middle";
+        bool lit_window = false;
+        for (int y = 0; y < size && !lit_window; ++y) {
+            for (int x = 0; x < size && !lit_window; ++x) {
+                const Rgb light = rgb(image, x, y);
+                lit_window = light.r > 200 && light.g > 150 && light.b < 128;
+            }
+        }
+        EXPECT_TRUE(lit_window) << "a warm light somewhere";
+    }
+}
+
+#ifdef KELD_ICON_PNG_DIR
+// The desktop's icons: one PNG for each size, which reads back as the drawing.
+TEST(Icon, EachInstalledPngHoldsTheDrawingAtItsSize) {
+    for (const int size : {KELD_ICON_SIZES}) {
+        SCOPED_TRACE(size);
+        const std::string path =
+            std::string(KELD_ICON_PNG_DIR) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/keld.png";
+        int width = 0, height = 0, channels = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+        ASSERT_NE(pixels, nullptr) << path << ": " << stbi_failure_reason();
+        const std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width * height * 4));
+        stbi_image_free(pixels);
+        EXPECT_EQ(width, size);
+        EXPECT_EQ(height, size);
+        EXPECT_TRUE(rgba == draw_icon(size).rgba);
+    }
+}
+#endif
 
 } // namespace
 } // namespace keld::resources

@@ -4,10 +4,16 @@
 
 #include <filesystem>
 
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace keld::launcher {
 namespace {
+
+using gw2::is_on;
+using gw2::load_settings_map;
+using gw2::parse_settings_map;
+using gw2::set_on;
+using gw2::SettingsMap;
 
 using gw2::test::read_text;
 using gw2::test::TempFolder;
@@ -39,12 +45,12 @@ TEST(LauncherSettings, OnlyTheExactValueOneTicksABox) {
         {"fullscreen\n=1\n", false},
     };
     for (const TickCase& c : cases) {
-        EXPECT_EQ(is_on(parse_settings(c.file), "fullscreen"), c.fullscreen) << c.file;
+        EXPECT_EQ(is_on(parse_settings_map(c.file), "fullscreen"), c.fullscreen) << c.file;
     }
 }
 
 TEST(LauncherSettings, KeepsEveryKeyAndValueWhole) {
-    const SettingsMap settings = parse_settings("volume=3\r\n\r\nno equals sign\npath=a=b\r\n=empty key\n");
+    const SettingsMap settings = parse_settings_map("volume=3\r\n\r\nno equals sign\npath=a=b\r\n=empty key\n");
     const SettingsMap expected = {{"volume", "3"}, {"path", "a=b"}, {"", "empty key"}};
     EXPECT_EQ(settings, expected);
 }

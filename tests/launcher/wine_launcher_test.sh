@@ -13,13 +13,8 @@ bin=${1:?$usage}
 keld_tool=${2:?$usage}
 out=${3:?$usage}
 source "$(dirname "$0")/../support/virtual_display.sh"
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 
-for tool in wine wineboot wineserver Xvfb xdotool xwd xprop; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools wine wineboot wineserver Xvfb xdotool xwd xprop
 for file in keld-launcher.exe keld-stand-in.exe keld-window-probe.exe keld-start-with-dll.exe keld-lone-surrogates.dll; do
   [ -f "$bin/$file" ] || fail "$bin/$file is missing: build the mingw preset first"
 done

@@ -15,17 +15,14 @@ set -uo pipefail
 deb=${1:?usage: deb_check.sh PACKAGE.deb KELD_TOOL [SCREENSHOT_FOLDER]}
 keld_tool=${2:?usage: deb_check.sh PACKAGE.deb KELD_TOOL [SCREENSHOT_FOLDER]}
 shots=${3:-}
-source "$(dirname "$0")/../platform/display_test_lib.sh"
+source "$(dirname "$0")/../support/virtual_display.sh"
 
-for tool in desktop-file-validate appstreamcli lintian dpkg-deb Xvfb xdotool xwininfo pngtopnm; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools desktop-file-validate appstreamcli lintian dpkg-deb Xvfb xdotool xwininfo pngtopnm
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-deb-check.XXXXXX")
 keld_pid=""
 cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  stop_virtual_display
+  stop_display_programs
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -75,19 +72,14 @@ wait_for_game_window "$keld_pid" "$work/keld.log" 100
 sleep 2
 xdotool windowfocus --sync "$window" > /dev/null 2>&1
 xdotool key --window "$window" F10
-png=""
-for _ in $(seq 50); do
-  png=$(ls "$data/screenshots/"*.png 2> /dev/null | head -n 1)
-  [ -n "$png" ] && break
-  sleep 0.1
-done
+first_screenshot() { ls "$data/screenshots/"*.png 2> /dev/null | head -n 1; }
+has_screenshot() { [ -n "$(first_screenshot)" ]; }
+retry 25 has_screenshot
+png=$(first_screenshot)
 [ -n "$png" ] || fail "F10 saved no screenshot in $data/screenshots"
 [ -n "$shots" ] && mkdir -p "$shots" && cp "$png" "$shots/f10.png" && take_screenshot "$window" "$shots/window.png"
 kill -TERM "$keld_pid"
-for _ in $(seq 100); do alive "$keld_pid" || break; sleep 0.1; done
-wait "$keld_pid"
-code=$?
-keld_pid=""
+wait_for_keld_end "keld did not end within 10 seconds of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
 [ -f "$data/Assets/MANIFEST.TXT" ] || fail "the Assets were not extracted into $data"
 [ -e "$root/usr/games/Assets" ] && fail "the installed keld wrote beside itself"

@@ -10,48 +10,25 @@ set -uo pipefail
 
 keld=${1:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: hotkeys_window_test.sh <path to keld> <path to keld-tool>}
-fail() { echo "FAILED: $*"; [ -n "${work:-}" ] && [ -f "$work/keld.log" ] && cat "$work/keld.log"; exit 1; }
-skip() { echo "SKIPPED: $*"; exit 77; }
-# A process that has ended but was not yet waited for still answers kill -0.
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 source "$(dirname "$0")/../support/virtual_display.sh"
 
-for tool in Xvfb xdotool xwininfo xprop jwm wmctrl xwd xwdtopnm pngtopnm pamcut pamsumm pnmtopng; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools Xvfb xdotool xwininfo xprop jwm wmctrl xwd xwdtopnm pngtopnm pamcut pamsumm pnmtopng
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-hotkeys-test.XXXXXX")
-xvfb_pid="" wm_pid="" keld_pid=""
-cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null && wait "$xvfb_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work hotkeys-test
+fail_log=$work/keld.log
 
 "$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
   fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
 
-start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+open_display "$work"
 
 # Without a window manager X keeps the window's own size in full screen.
-start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
+open_window_manager "$work"
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
   "$keld" "$work/sample" > "$work/keld.log" 2>&1 &
 keld_pid=$!
-
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Grimwold$' 2> /dev/null | head -n 1)
-  [ -n "$window" ] && break
-  alive "$keld_pid" || fail "keld ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled Grimwold appeared"
+wait_for_game_window "$keld_pid" "$work/keld.log" 100
 
 size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 fullscreen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
@@ -67,19 +44,11 @@ expect_window() {
   fail "$what: window is $(size), full screen state '$(xprop -id "$window" _NET_WM_STATE)'"
 }
 press() {
-  xdotool windowactivate --sync "$window" > /dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  focus_window "$window"
   xdotool key --clearmodifiers "$1"
   sleep 0.3
 }
-# A screenshot of the window as a PNG, cut from the whole screen: xwdtopnm misreads the
-# colours of the window's own visual.
-screenshot() {
-  local x y
-  x=$(xwininfo -id "$window" | awk '/Absolute upper-left X:/ {print $4}')
-  y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
-  xwd -root -silent | xwdtopnm 2> /dev/null | pamcut -left "$x" -top "$y" -width 960 -height 720 |
-    pnmtopng > "$1"
-}
+screenshot() { window_picture "$window" | pnmtopng > "$1"; }
 # The largest sample in a band of whole rows of the window, 0 when all black.
 rows_max() { pngtopnm "$1" | pamcut -left 0 -top "$2" -width 960 -height "$3" | pamsumm -max -brief; }
 
@@ -111,14 +80,7 @@ press F8
 
 # Closed the way a player closes it: through the window manager.
 wmctrl -c Grimwold
-for _ in $(seq 100); do
-  alive "$keld_pid" || break
-  sleep 0.1
-done
-alive "$keld_pid" && fail "keld did not end within 10 seconds of being closed"
-wait "$keld_pid"
-code=$?
-keld_pid=""
+wait_for_keld_end "keld did not end within 10 seconds of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code"
 
 ini="$XDG_DATA_HOME/KeldPort/KELD/keld.ini"

@@ -9,28 +9,12 @@ set -uo pipefail
 
 keld=${1:?usage: quit_key_window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: quit_key_window_test.sh <path to keld> <path to keld-tool>}
-skip() { echo "SKIPPED: $*"; exit 77; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
-fail() { echo "FAILED: $*"; exit 1; }
-
-for tool in Xvfb xdotool; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
 source "$(dirname "$0")/../support/virtual_display.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-quit-test.XXXXXX")
-keld_pid=""
-cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  stop_virtual_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need_tools Xvfb xdotool
 
-start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-# The program's own folders stay inside the test's folder.
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
+make_work quit-test
+open_display "$work"
 preference="$XDG_DATA_HOME/KeldPort/KELD"
 
 player="$work/player"
@@ -41,8 +25,7 @@ cp "$keld" "$player/keld"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$player/keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
 
-window=$(wait_for_window Grimwold "$keld_pid" 150) ||
-  fail "no window titled Grimwold appeared: $(cat "$work/keld.log")"
+wait_for_game_window "$keld_pid" "$work/keld.log" 150
 [ -e "$preference/CTLPANEL.GW2" ] && fail "the control-panel file exists before the quit (the sample has none)"
 
 # The question clears the keyboard as it opens, so a y typed too early on a busy machine
@@ -58,20 +41,10 @@ for attempt in 1 2 3 4 5; do
   fi
   xdotool key --window "$window" y
   # Shutting down takes a moment; only a keld still in its title after 3 seconds is asked again.
-  for _ in $(seq 30); do
-    alive "$keld_pid" || break
-    sleep 0.1
-  done
+  wait_while_alive "$keld_pid" 30 && break
 done
 
-for _ in $(seq 100); do
-  alive "$keld_pid" || break
-  sleep 0.1
-done
-alive "$keld_pid" && fail "keld did not end within 10 seconds of the answer"
-wait "$keld_pid"
-code=$?
-keld_pid=""
+wait_for_keld_end "keld did not end within 10 seconds of the answer"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
 
 size=$(stat -c %s "$preference/CTLPANEL.GW2" 2> /dev/null) || fail "CTLPANEL.GW2 was not written"

@@ -12,55 +12,31 @@ keld=${1:?usage: recording_window_test.sh <keld> <keld-tool> [seconds] [keep fol
 keld_tool=${2:?usage: recording_window_test.sh <keld> <keld-tool> [seconds] [keep folder]}
 seconds=${3:-12}
 keep=${4:-}
-skip() { echo "SKIPPED: $*"; exit 77; }
-alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
-fail() { echo "FAILED: $*"; exit 1; }
-
-for tool in Xvfb xdotool xprop jwm wmctrl; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
 source "$(dirname "$0")/../support/virtual_display.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-recording-test.XXXXXX")
-keld_pid=""
-cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2> /dev/null
-  stop_virtual_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need_tools Xvfb xdotool xprop jwm wmctrl
+
+make_work recording-test
 
 "$keld_tool" sample-data "$work/sample" > "$work/tool.log" 2>&1 ||
   fail "keld-tool sample-data failed: $(cat "$work/tool.log")"
-start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-start_window_manager "$work" || fail "the window manager did not start: $(cat "$work/jwm.log")"
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
+open_display "$work"
+open_window_manager "$work"
 
 window=""
 start_keld() { # recording file
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
     "$keld" "$work/sample" --record "$1" > "$work/keld.log" 2>&1 &
   keld_pid=$!
-  window=$(wait_for_window Grimwold "$keld_pid" 150) ||
-    fail "no window titled Grimwold appeared: $(cat "$work/keld.log")"
-  xdotool windowactivate --sync "$window" > /dev/null 2>&1 || xdotool windowfocus --sync "$window"
+  wait_for_game_window "$keld_pid" "$work/keld.log" 150
+  focus_window "$window"
   sleep 1
 }
 # Keys go through XTEST to the focused window, as a player's do.
-focus() { xdotool windowactivate --sync "$window" > /dev/null 2>&1 || xdotool windowfocus --sync "$window"; }
-hold() { focus; xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-tap() { focus; xdotool key --clearmodifiers "$1"; sleep "${2:-0.3}"; }
+hold() { focus_window "$window"; xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+tap() { focus_window "$window"; xdotool key --clearmodifiers "$1"; sleep "${2:-0.3}"; }
 wait_for_end() { # what ended it
-  for _ in $(seq 100); do
-    alive "$keld_pid" || break
-    sleep 0.1
-  done
-  alive "$keld_pid" && fail "keld did not end within 10 seconds $1"
-  wait "$keld_pid"
-  local code=$?
-  keld_pid=""
+  wait_for_keld_end "keld did not end within 10 seconds $1"
   [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
 }
 # The replay must print the end line's values, one "name value" a line.
@@ -109,10 +85,7 @@ for attempt in 1 2 3 4 5; do
   alive "$keld_pid" || break
   tap Escape 0.5
   tap y 0
-  for _ in $(seq 30); do
-    alive "$keld_pid" || break
-    sleep 0.1
-  done
+  wait_while_alive "$keld_pid" 30 && break
 done
 wait_for_end "of the quit key"
 check_replay "$work/quit-key.recording" "quit key"
@@ -127,9 +100,6 @@ window=$(wait_for_window Grimwold "$keld_pid" 150) ||
   fail "playback: no window titled Grimwold appeared: $(cat "$work/keld.log")"
 tap Escape 0.3
 ticks=$(awk '$1 == "end" { print $3 }' "$work/quit-key.recording")
-for _ in $(seq $((ticks / 70 + 20))); do
-  alive "$keld_pid" || break
-  sleep 1
-done
+wait_while_alive "$keld_pid" $(((ticks / 70 + 20) * 10))
 wait_for_end "of the recording's end"
 echo "playback: ended by itself with exit code 0 after the recording's $ticks ticks"

@@ -14,28 +14,14 @@ set -uo pipefail
 
 keld=${1:?usage: window_test.sh <path to keld> <path to keld-tool>}
 keld_tool=${2:?usage: window_test.sh <path to keld> <path to keld-tool>}
-source "$(dirname "$0")/display_test_lib.sh"
+source "$(dirname "$0")/../support/virtual_display.sh"
 
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools Xvfb xdotool xwininfo
 have_xprop=1
 command -v xprop > /dev/null || have_xprop=0
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-window-test.XXXXXX")
-keld_pid=""
-cleanup() {
-  [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
-  stop_virtual_display
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+make_work window-test
 open_display "$work"
-
-# The program's own folders stay inside the test's folder.
-export HOME="$work/home" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME" "$XDG_DATA_HOME"
 
 # keld finds Game and Assets beside its executable.
 install_keld() {
@@ -46,33 +32,20 @@ start_keld() {
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$1/keld" > "$work/keld.log" 2>&1 &
   keld_pid=$!
 }
-# Waits up to 10 seconds for keld to end and sets code to its exit code.
-wait_for_end() {
-  for _ in $(seq 100); do
-    alive "$keld_pid" || break
-    sleep 0.1
-  done
-  alive "$keld_pid" && fail "keld did not end within 10 seconds: $1"
-  wait "$keld_pid"
-  code=$?
-  keld_pid=""
-}
 
 # --- An empty Game folder: the message box, exit code 1, no Assets folder.
 empty="$work/empty"
 install_keld "$empty"
 start_keld "$empty"
-box=""
-for _ in $(seq 100); do
-  # The box is a top-level window titled like the game; xdotool does not find it by name.
-  box=$(xwininfo -root -tree | awk '/"Grimwold"/ {print $1; exit}')
-  [ -n "$box" ] && break
-  alive "$keld_pid" || fail "keld ended without a message box: $(cat "$work/keld.log")"
-  sleep 0.1
-done
+# The box is a top-level window titled like the game; xdotool does not find it by name.
+message_box() { xwininfo -root -tree | awk '/"Grimwold"/ {print $1; exit}'; }
+box_or_end() { [ -n "$(message_box)" ] || ! alive "$keld_pid"; }
+retry 50 box_or_end
+box=$(message_box)
+[ -n "$box" ] || alive "$keld_pid" || fail "keld ended without a message box: $(cat "$work/keld.log")"
 [ -n "$box" ] || fail "no message box appeared for an empty Game folder"
 xdotool windowfocus "$box" key Return
-wait_for_end "after its message box was confirmed"
+wait_for_keld_end "keld did not end within 10 seconds: after its message box was confirmed"
 [ "$code" = 1 ] || fail "with an empty Game folder keld ended with exit code $code, not 1"
 [ -e "$empty/Assets" ] && fail "with an empty Game folder keld wrote into the Assets folder"
 echo "empty Game folder: a message box, exit code 1, no Assets folder"
@@ -90,12 +63,10 @@ title=$(xdotool getwindowname "$window")
 [ "$title" = "Grimwold" ] || fail "window title is '$title'"
 
 # The window may be mapped before SDL has settled its size; give it a moment.
-size=""
-for _ in $(seq 50); do
-  size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-  [ "$size" = "960x720" ] && break
-  sleep 0.1
-done
+window_size() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+size_is() { [ "$(window_size)" = "$1" ]; }
+retry 25 size_is 960x720
+size=$(window_size)
 [ "$size" = "960x720" ] || fail "window size is $size, not 960x720"
 
 # A fixed-size window would have equal minimum and maximum size hints.
@@ -116,7 +87,7 @@ alive "$keld_pid" || fail "keld ended on its own: $(cat "$work/keld.log")"
 # For a person to look at, when asked for: KELD_SCREENSHOT=file.png.
 [ -z "${KELD_SCREENSHOT:-}" ] || take_screenshot "$window" "$KELD_SCREENSHOT"
 kill -TERM "$keld_pid"
-wait_for_end "of being closed"
+wait_for_keld_end "keld did not end within 10 seconds: of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
 [ -f "$player/Assets/MANIFEST.TXT" ] || fail "the first start did not extract the Assets folder"
 

@@ -12,11 +12,9 @@ set -uo pipefail
 exe=${1:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png]}
 tool=${2:?usage: wine_test.sh <keld.exe> <keld-tool> [screenshot.png]}
 screenshot=${3:-}
-source "$(dirname "$0")/display_test_lib.sh"
+source "$(dirname "$0")/../support/virtual_display.sh"
 
-for tool_name in wine Xvfb xdotool; do
-  command -v "$tool_name" > /dev/null || skip "$tool_name is not installed (scripts/install-deps.sh installs it)"
-done
+need_tools wine Xvfb xdotool
 
 # A GUI program has no console window; the PE header says which kind it is.
 if command -v x86_64-w64-mingw32-objdump > /dev/null; then
@@ -80,13 +78,8 @@ alive "$keld_pid" || fail "keld.exe ended on its own: $(cat "$work/keld.log")"
 # Closing the window as a player would: Alt+F4 on the focused window.
 xdotool windowfocus --sync "$window" 2> /dev/null
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 200); do
-  alive "$keld_pid" || break
-  sleep 0.1
-done
-alive "$keld_pid" && fail "keld.exe did not end within 20 seconds of its window being closed"
-wait "$keld_pid"
-code=$?
+wait_for_exit "$keld_pid" 200 || fail "keld.exe did not end within 20 seconds of its window being closed"
+code=$exit_code
 keld_pid=""
 [ "$code" = 0 ] || fail "keld.exe ended with exit code $code: $(cat "$work/keld.log")"
 

@@ -11,7 +11,7 @@
 #include "platform/fake/fake_platform.h"
 #include "shell/data_preparation.h"
 #include "shell/program.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace keld {
 namespace {

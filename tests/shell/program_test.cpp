@@ -12,7 +12,7 @@
 #include "machine/tick_clock.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/program.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace keld {
 namespace {

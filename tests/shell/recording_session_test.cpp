@@ -17,7 +17,7 @@
 #include "platform/fake/fake_platform.h"
 #include "recording/recording.h"
 #include "shell/program.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 
 namespace keld {

@@ -11,7 +11,7 @@
 #include "platform/fake/fake_platform.h"
 #include "shell/main_loop.h"
 #include "shell/screenshot.h"
-#include "tests/shell/stb_image.h"
+#include "tests/support/stb_image.h"
 #include "tests/support/temp_folder.h"
 
 namespace keld {

@@ -7,7 +7,7 @@
 #include "platform/fake/fake_platform.h"
 #include "shell/program.h"
 #include "shell/settings.h"
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 namespace keld {
 namespace {

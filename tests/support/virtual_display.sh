@@ -1,4 +1,70 @@
-# Sourced by the tests that need an X display.
+# Sourced by every test and script that runs a program on a virtual X display: how they
+# skip, fail and wait, the display, the window manager, the game's window and screenshots.
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+# With fail_log naming a file, the file is shown after the reason.
+fail() {
+  echo "FAILED: $*"
+  [ -n "${fail_log:-}" ] && [ -f "$fail_log" ] && cat "$fail_log"
+  exit 1
+}
+# A process that has ended but was not yet waited for still answers kill -0.
+alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
+
+# need_tools TOOL...: skips the test when one of them is not installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" > /dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
+  done
+}
+
+# retry TRIES COMMAND...: runs the command every fifth of a second until it succeeds.
+retry() {
+  local tries=$1
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# wait_while_alive PID TRIES: looks every tenth of a second until the process has ended;
+# returns 1 when it still runs after TRIES looks.
+wait_while_alive() {
+  local pid=$1 tries=$2
+  for _ in $(seq "$tries"); do
+    alive "$pid" || return 0
+    sleep 0.1
+  done
+  ! alive "$pid"
+}
+
+# wait_for_exit PID TRIES: wait_while_alive, then sets exit_code to the process's exit code.
+wait_for_exit() {
+  wait_while_alive "$1" "$2" || return 1
+  wait "$1"
+  exit_code=$?
+}
+
+# wait_for_keld_end MESSAGE: waits up to 10 seconds for the program keld_pid to end, then
+# sets code to its exit code and clears keld_pid; fails with MESSAGE when it runs on.
+wait_for_keld_end() {
+  wait_for_exit "$keld_pid" 100 || fail "$1"
+  code=$exit_code
+  keld_pid=""
+}
+
+# make_work NAME: sets work to a fresh folder, removed at the end together with the
+# programs the test started. HOME and XDG_DATA_HOME lie inside it, so that the program's
+# own folders stay in the test's folder.
+make_work() {
+  work=$(mktemp -d "${TMPDIR:-/tmp}/keld-$1.XXXXXX")
+  trap 'stop_display_programs; rm -rf "$work"' EXIT
+  export HOME="$work/home" XDG_DATA_HOME="$work/data"
+  mkdir -p "$HOME" "$XDG_DATA_HOME"
+}
 
 # start_virtual_display FOLDER [SCREEN]: starts Xvfb on a display number it picks itself,
 # sets DISPLAY and xvfb_pid. Returns 1, with the server's log in FOLDER/xvfb.log, when it
@@ -31,15 +97,10 @@ stop_virtual_display() {
   xvfb_pid=""
 }
 
-# retry TRIES COMMAND...: runs the command every fifth of a second until it succeeds.
-retry() {
-  local tries=$1
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
+# open_display FOLDER: a virtual display large enough for the 960×720 window; fails
+# without one.
+open_display() {
+  start_virtual_display "$1" 1280x1024x24 || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
 }
 
 # start_window_manager FOLDER: starts jwm on the display, which does what a desktop does
@@ -51,6 +112,18 @@ start_window_manager() {
   HOME="$folder" jwm > "$folder/jwm.log" 2>&1 &
   wm_pid=$!
   retry 50 window_manager_running
+}
+
+# open_window_manager FOLDER: start_window_manager, failing when it does not come up.
+open_window_manager() {
+  start_window_manager "$1" || fail "the window manager did not start: $(cat "$1/jwm.log")"
+}
+
+# stop_display_programs: ends keld_pid, wm_pid and the display, whichever were started.
+stop_display_programs() {
+  [ -n "${keld_pid:-}" ] && kill -KILL "$keld_pid" 2> /dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2> /dev/null
+  stop_virtual_display
 }
 
 # wait_for_window TITLE PID TRIES: prints the id of the first shown window titled exactly TITLE,
@@ -68,4 +141,38 @@ wait_for_window() {
     sleep 0.1
   done
   return 1
+}
+
+# wait_for_game_window PID LOG TRIES: sets window to the first window titled Grimwold;
+# fails with the program's log when the process ends first or none comes.
+wait_for_game_window() {
+  window=$(wait_for_window Grimwold "$1" "$3") ||
+    fail "no window titled Grimwold appeared: $(cat "$2")"
+}
+
+# focus_window WINDOW: gives it the keyboard, as a player's click does.
+focus_window() {
+  xdotool windowactivate --sync "$1" > /dev/null 2>&1 || xdotool windowfocus --sync "$1"
+}
+
+# window_picture WINDOW: the window's picture as a PNM image on standard output. Read
+# from the root window, whose visual netpbm understands, where a window of its own may
+# have a 32-bit one with alpha that it reads wrongly.
+window_picture() {
+  local geometry left top width height
+  geometry=$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+  read -r left top width height <<< "$geometry"
+  xwd -silent -root | xwdtopnm 2> /dev/null | pamcut -left "$left" -top "$top" -width "$width" -height "$height"
+}
+
+# take_screenshot WINDOW FILE: a PNG of the window for a person to look at; none, with a
+# note, when a tool for it is missing.
+take_screenshot() {
+  local tool
+  for tool in xwd xwininfo xwdtopnm pamcut pnmtopng; do
+    command -v "$tool" > /dev/null || { echo "note: $tool is missing, no screenshot was taken"; return 0; }
+  done
+  mkdir -p "$(dirname "$2")"
+  window_picture "$1" | pnmtopng > "$2" 2> /dev/null && echo "screenshot: $2"
 }

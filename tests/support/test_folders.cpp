@@ -1,4 +1,4 @@
-#include "tests/assets/test_folders.h"
+#include "tests/support/test_folders.h"
 
 #include <fstream>
 
