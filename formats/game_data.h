@@ -14,7 +14,7 @@ namespace gw2 {
 struct GameData : ExeData {
     TileSet tiles;
     std::vector<Sprite> sprites;
-    std::array<Level, 8> levels; // LEVEL01.GW2 … LEVEL08.GW2
+    std::array<Level, kLevelCount> levels; // LEVEL01.GW2 … LEVEL08.GW2
     Picture title1;
     Picture title2;
     Picture progpic;

@@ -23,6 +23,9 @@ struct Level {
 
 inline constexpr std::uint16_t kLevelRlewTag = 0xFEFE;
 
+// The game's levels, LEVEL01 … LEVEL08, played in that order.
+inline constexpr int kLevelCount = 8;
+
 // Expands the RLEW words starting at byte `offset` until exactly `length` bytes exist.
 Bytes rlew_expand(const Bytes& bytes, std::size_t offset, std::uint16_t tag, std::size_t length);
 

@@ -51,17 +51,33 @@ inline constexpr std::size_t kSoundNameLength = 12;
 // The data segment; the program addresses it with 16-bit offsets from here.
 inline constexpr std::size_t kDataSegmentOffset = 0x27130;
 
-// Tables in the data segment. The state table: 138 states of ten 16-bit words, a state
-// named by its offset.
+// Tables in the data segment, by the offset the program reads them at.
+// The level markers of the map between levels: 9 words each, level n's at + 2n, the
+// start's at + 0.
+inline constexpr std::uint16_t kLevelMarkerX = 272;
+inline constexpr std::uint16_t kLevelMarkerY = 290;
+// What an opened door or shrine shows: 5 variants × 3 rows × (left, right) tile numbers.
+inline constexpr std::uint16_t kDoorTiles = 2176;
+// The state table: 138 states of ten 16-bit words, a state named by its offset.
 inline constexpr std::uint16_t kFirstStateId = 2236;
 inline constexpr int kStateCount = 138;
 inline constexpr int kStateSize = 20;
 inline constexpr std::uint16_t kLastStateId = kFirstStateId + kStateSize * (kStateCount - 1);
 // Tile properties: five arrays, each found by a word of offsets from the block's start
 // (solid top, bottom, right, left at kTileSolidStarts, special at kTileSpecialStart).
+// Per object kind 0 … 12, a signed word: the index into the award table, -1 for none.
+inline constexpr std::uint16_t kKillPoints = 4996;
+// The vertical steps of the gun's rays: eight signed words.
+inline constexpr std::uint16_t kGunSpread = 5048;
 inline constexpr std::uint16_t kTilePropertyBlock = 5132;
 inline constexpr std::uint16_t kTileSolidStarts = 5136;
 inline constexpr std::uint16_t kTileSpecialStart = 5146;
+inline constexpr int kTileCount = 858; // tiles above the last are neither solid nor special
+// The palette register values of the fade: four steps of 17 bytes, darkest first.
+inline constexpr std::uint16_t kFadeTable = 10732;
+inline constexpr int kFadeStepBytes = 17;
+// The character each XT scan code types, 0 for none: 128 bytes.
+inline constexpr std::uint16_t kKeyCharacters = 11642;
 inline constexpr std::uint16_t kRandomTable = 12324; // 256 bytes
 
 } // namespace gw2

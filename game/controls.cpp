@@ -4,52 +4,25 @@
 #include <exception>
 #include <fstream>
 
+#include "formats/bytes.h"
 #include "formats/file_io.h"
+#include "formats/load_image_layout.h"
+#include "game/texts.h"
+#include "machine/scan_codes.h"
+#include "world/direction.h"
 
 namespace keld {
 
 namespace {
 
-// Indexed by (y + 1) × 3 + (x + 1), x and y each −1, 0 or 1 (−1 left, −1 up).
-constexpr std::array<int, 9> kDirectionTable = {7, 0, 1, 6, 8, 2, 5, 4, 3};
-
-constexpr std::uint8_t kSpace = 0x39;
-constexpr std::uint8_t kZ = 0x2C;
-constexpr std::uint8_t kX = 0x2D;
-constexpr int kLeftShift = 42;
 constexpr int kHighestAssignableKey = 121;
 
-constexpr std::uint16_t kKeyCharacters = 11642; // the game's character for each scan code
 constexpr int kBlinkTicks = 5;
 
-struct KeyName {
-    int scan_code;
-    std::uint16_t text; // data-segment offset of the key's name
-};
-
-// Searched from the first row; the remaining keys are named by their character.
-constexpr std::array<KeyName, 25> kKeyNames = {{
-    {1, 11095},  {14, 11099}, {15, 11104}, {29, 11108}, {42, 11113}, {57, 11120}, {58, 11126}, {87, 11135}, {88, 11139},
-    {70, 11143}, {28, 11150}, {54, 11156}, {55, 11163}, {56, 11169}, {71, 11173}, {73, 11178}, {79, 11183}, {81, 11187},
-    {82, 11192}, {83, 11196}, {69, 11200}, {72, 11206}, {80, 11209}, {75, 11214}, {77, 11219},
-}};
-constexpr std::uint16_t kFunctionKeyName = 11133; // followed by the number 1 … 10
-
-// The keyboard screen's texts.
-constexpr std::uint16_t kKeysTitle = 11225;
-constexpr std::uint16_t kKeysSubtitle = 11248;
-constexpr std::array<std::uint16_t, 7> kKeysMenu = {11271, 11280, 11288, 11297, 11305, 11316, 11327};
-constexpr std::uint16_t kKeysRowSeparator = 11350;
-constexpr std::uint16_t kKeysPressPrompt = 11356;
-constexpr std::uint16_t kKeysNewSeparator = 11376;
 // Entries shown in the six rows, and the entry that the answers '1' … '6' change.
 constexpr std::array<std::size_t, 6> kShownEntries = {0, 2, 4, 6, 8, 9};
 constexpr std::uint8_t kWindowInsideTile = 27;
 constexpr std::uint8_t kErased = 15;
-
-constexpr std::uint16_t kPadTitle = 10874;
-constexpr std::uint16_t kPadSubtitle = 10898;
-constexpr std::uint16_t kPadQuestion = 11055;
 
 int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
@@ -59,17 +32,15 @@ bool Game::load_control_panel() {
     try {
         std::ifstream in(gw2::utf8_to_path(options.control_panel_path), std::ios::binary);
         if (!in) return false;
-        std::array<char, ControlPanel::kFileSize> bytes{};
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (in.gcount() < static_cast<std::streamsize>(bytes.size())) return false;
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+        std::array<char, ControlPanel::kFileSize> read{};
+        in.read(read.data(), static_cast<std::streamsize>(read.size()));
+        if (in.gcount() < static_cast<std::streamsize>(read.size())) return false;
+        const gw2::Bytes bytes(read.begin(), read.end());
         // Bit 7 cleared: every stored code indexes inside the 128-key table.
         for (std::size_t i = 0; i < control_panel.scan_codes.size(); ++i) {
-            control_panel.scan_codes[i] = byte(i) & 0x7F;
+            control_panel.scan_codes[i] = bytes[i] & 0x7F;
         }
-        control_panel.high_score = static_cast<std::uint32_t>(byte(10)) | static_cast<std::uint32_t>(byte(11)) << 8 |
-                                   static_cast<std::uint32_t>(byte(12)) << 16 |
-                                   static_cast<std::uint32_t>(byte(13)) << 24;
+        control_panel.high_score = gw2::read_u32(bytes, control_panel.scan_codes.size());
         return true;
     } catch (const std::exception&) {
         return false; // a path that is no valid UTF-8 cannot be opened
@@ -88,9 +59,7 @@ bool Game::save_record() {
 bool Game::write_control_panel(const ControlPanel& panel) const {
     if (options.control_panel_path.empty()) return false;
     gw2::Bytes bytes(panel.scan_codes.begin(), panel.scan_codes.end());
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<std::uint8_t>(panel.high_score >> shift));
-    }
+    gw2::append_u32(bytes, panel.high_score);
     try {
         // The old file stays whole until the new one is completely written: a crash or a
         // full disk never costs the high score.
@@ -123,20 +92,21 @@ PlayerInput Game::read_controls() const {
     }
 
     PlayerInput input;
-    input.direction = kDirectionTable[static_cast<std::size_t>((y + 1) * 3 + (x + 1))];
+    input.direction = direction_of(x, y);
     input.jump = down(s[8]);
     input.fire = down(s[9]);
 
     if (options.alternate_keys) {
         const auto unassigned = [&](std::uint8_t code) { return std::find(s.begin(), s.end(), code) == s.end(); };
-        if (unassigned(kSpace) && down(kSpace)) input.jump = true;
-        if (unassigned(kZ) && down(kZ)) input.jump = true;
-        if (unassigned(kX) && down(kX)) input.fire = true;
+        if (unassigned(xt::kSpace) && down(xt::kSpace)) input.jump = true;
+        if (unassigned(xt::kZ) && down(xt::kZ)) input.jump = true;
+        if (unassigned(xt::kX) && down(xt::kX)) input.fire = true;
     }
 
     if (machine.pad_present) {
         // A key direction wins over the pad's.
-        if (machine.pad_direction != 8 && input.direction == 8) input.direction = machine.pad_direction;
+        if (machine.pad_direction != kNoDirection && input.direction == kNoDirection)
+            input.direction = machine.pad_direction;
         const bool south = machine.pad_button1;
         const bool east_or_west = machine.pad_button2;
         input.jump = input.jump || (pad_buttons_normal ? south : east_or_west);
@@ -189,17 +159,17 @@ void Game::configure_keys() {
     const auto row_y = [&](int row) { return base + 20 + 10 * row; };
 
     open_window(22, 14);
-    machine.print_centred(text(kKeysTitle));
+    machine.print_centred(text(texts::kKeysTitle));
     machine.cursor_y += 10;
-    machine.print_centred(text(kKeysSubtitle));
-    for (const std::uint16_t line : kKeysMenu) machine.print(text(line));
+    machine.print_centred(text(texts::kKeysSubtitle));
+    for (const std::uint16_t line : texts::kKeysMenu) machine.print(text(line));
     const std::int32_t px = machine.cursor_x;
     const std::int32_t py = machine.cursor_y;
 
     for (std::size_t row = 0; row < kShownEntries.size(); ++row) {
         machine.cursor_x = machine.window_left + 96;
         machine.cursor_y = row_y(static_cast<int>(row));
-        machine.print(text(kKeysRowSeparator));
+        machine.print(text(texts::kKeysRowSeparator));
         print_key_name(control_panel.scan_codes[kShownEntries[row]]);
     }
 
@@ -223,12 +193,12 @@ void Game::configure_keys() {
         const int c = prompt_key();
         if (c >= '1' && c <= '6') {
             machine.draw_glyph(static_cast<std::uint8_t>(c));
-            machine.print(text(kKeysPressPrompt));
+            machine.print(text(texts::kKeysPressPrompt));
             machine.clear_keyboard();
             int pressed = -1;
             while (pressed < 0) {
                 for (int n = 0; n <= kHighestAssignableKey; ++n) {
-                    if (n != kLeftShift && machine.keys[static_cast<std::size_t>(n)]) {
+                    if (n != xt::kLeftShift && machine.keys[static_cast<std::size_t>(n)]) {
                         pressed = n;
                         break;
                     }
@@ -241,7 +211,7 @@ void Game::configure_keys() {
             machine.cursor_x = machine.window_left + 96;
             machine.cursor_y = row_y(row);
             erase(machine.cursor_x & ~7, machine.cursor_y, 72, 10);
-            machine.print(text(kKeysNewSeparator));
+            machine.print(text(texts::kKeysNewSeparator));
             print_key_name(pressed);
             machine.clear_keyboard();
             save_control_panel();
@@ -255,26 +225,26 @@ void Game::configure_keys() {
 
 void Game::print_key_name(int scan_code) {
     const int k = scan_code & 0x7F;
-    if (k >= 59 && k <= 68) { // F1 … F10
-        machine.print(text(kFunctionKeyName));
-        machine.print(number_text(static_cast<std::uint32_t>(k - 58)));
+    if (k >= xt::kF1 && k <= xt::kF10) {
+        machine.print(text(texts::kFunctionKeyName));
+        machine.print(number_text(static_cast<std::uint32_t>(k - xt::kF1 + 1)));
         return;
     }
-    for (const KeyName& name : kKeyNames) {
+    for (const texts::KeyName& name : texts::kKeyNames) {
         if (name.scan_code == k) {
             machine.print(text(name.text));
             return;
         }
     }
-    const int c = gw2::ds_byte(data.image, static_cast<std::uint16_t>(kKeyCharacters + k));
+    const int c = gw2::ds_byte(data.image, static_cast<std::uint16_t>(gw2::kKeyCharacters + k));
     if (c > 32) machine.draw_glyph(static_cast<std::uint8_t>(upper(c)));
 }
 
 void Game::choose_pad_buttons() {
     open_window(24, 16);
-    machine.print_centred(text(kPadTitle));
-    machine.print_centred(text(kPadSubtitle));
-    machine.print(text(kPadQuestion));
+    machine.print_centred(text(texts::kPadTitle));
+    machine.print_centred(text(texts::kPadSubtitle));
+    machine.print(text(texts::kPadQuestion));
     pad_buttons_normal = upper(prompt_key()) != 'A';
 }
 

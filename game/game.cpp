@@ -5,20 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "formats/load_image_layout.h"
+#include "machine/scan_codes.h"
+#include "world/sounds.h"
+
 namespace keld {
 
 namespace {
 
-constexpr std::uint16_t kFadeTable = 10732; // four steps of 17 bytes, darkest first
-constexpr int kFadeStepBytes = 17;
 constexpr int kTicksPerFadeStep = 6;
 
-constexpr int kSpaceKey = 0x39;
-constexpr int kEscKey = 0x01;
-
-constexpr int kTitleStartSound = 22;
-constexpr int kLevelDoneSound = 11;
-constexpr int kLevelCount = 8;
 constexpr std::int32_t kStartLives = 4;
 
 // The title's scroll: the second picture lies 320 pixels to the right of the first; the
@@ -84,12 +80,12 @@ void Game::title_sequence() {
         if (handle_special_keys()) machine.pixels = kept;
         const PlayerInput input = read_controls();
         if (input.jump || input.fire) break;
-        if (machine.keys[kSpaceKey]) break;
+        if (machine.keys[xt::kSpace]) break;
         t = t <= kTitleCycleEnd ? t + 1 : 1;
     }
 
     machine.clear_keyboard();
-    machine.play_sound(kTitleStartSound);
+    machine.play_sound(sound::kTitleStart);
     machine.origin_x = 0; // pan_x stays; the level introduction resets it
     play_game();
 }
@@ -106,9 +102,9 @@ void Game::play_game() {
 
         for (;;) {
             fade_out();
-            if (!machine.keys[kEscKey]) level_intro(); // holding Esc skips the introduction
+            if (!machine.keys[xt::kEsc]) level_intro(); // holding Esc skips the introduction
             machine.clear_keyboard();
-            const int n = std::clamp(level, 1, kLevelCount);
+            const int n = std::clamp(level, 1, gw2::kLevelCount);
             world.start_level(data.levels[static_cast<std::size_t>(n - 1)], level);
             if (machine.tick_callback) wait_intro();
             fade_out();
@@ -120,7 +116,7 @@ void Game::play_game() {
             if (abort_game) break;
             if (world.outcome < 0) {
                 const bool last_life = world.lives == 1;
-                const bool game_ends = last_life || level >= kLevelCount + 1;
+                const bool game_ends = last_life || level >= gw2::kLevelCount + 1;
                 if (game_ends) save_record();
                 death_sequence();
                 world.lives -= 1;
@@ -132,10 +128,10 @@ void Game::play_game() {
                 continue; // the same level again
             }
             level += 1;
-            machine.play_sound(kLevelDoneSound);
-            if (level > kLevelCount) {
+            machine.play_sound(sound::kLevelDone);
+            if (level > gw2::kLevelCount) {
                 save_record();
-                if (level == kLevelCount + 1) ending_story();
+                if (level == gw2::kLevelCount + 1) ending_story();
                 break;
             }
         }
@@ -169,7 +165,7 @@ void Game::play_level() {
 
 void Game::set_fade_step(int step) {
     for (int i = 0; i < 16; ++i) {
-        const auto offset = static_cast<std::uint16_t>(kFadeTable + kFadeStepBytes * step + i);
+        const auto offset = static_cast<std::uint16_t>(gw2::kFadeTable + gw2::kFadeStepBytes * step + i);
         machine.palette[static_cast<std::size_t>(i)] = gw2::ds_byte(data.image, offset);
     }
     wait_ticks(kTicksPerFadeStep);

@@ -2,14 +2,14 @@
 
 #include <array>
 
+#include "game/texts.h"
+#include "machine/scan_codes.h"
+#include "world/object_kinds.h"
+#include "world/sounds.h"
+
 namespace keld {
 
 namespace {
-
-constexpr int kEscKey = 0x01;
-
-constexpr int kDeathSound = 10;
-constexpr int kGameOverSound = 9;
 
 // A death shows a run of consecutive bitmaps, chosen by the cause in the level's outcome.
 struct DeathAnimation {
@@ -17,20 +17,20 @@ struct DeathAnimation {
     std::size_t first_bitmap;
     std::size_t count;
 };
-// The kind-6 and kind-7 runs lie the other way round in the bitmap list; bitmap 4 is spare.
+// The mound's and the hopper's runs lie the other way round in the bitmap list; bitmap 4
+// is spare.
 constexpr std::array<DeathAnimation, 8> kDeathAnimations = {{
-    {-1, 0, 4},
-    {-2, 5, 5},
-    {-3, 10, 5},
-    {-4, 15, 5},
-    {-5, 25, 5},
-    {-6, 20, 5},
-    {-7, 30, 5},
-    {-8, 35, 5},
+    {death::kEnemyBolt, 0, 4},
+    {death::kFlipper, 5, 5},
+    {death::kCrawler, 10, 5},
+    {death::kSpider, 15, 5},
+    {death::kMound, 25, 5},
+    {death::kHopper, 20, 5},
+    {death::kBossAndBrood, 30, 5},
+    {death::kDeadlyTile, 35, 5},
 }};
 constexpr int kTicksPerDeathBitmap = 20;
 
-constexpr std::uint16_t kGameOverText = 2081;
 constexpr int kGameOverTicks = 120;
 
 constexpr std::size_t kEndingBitmap = 40;
@@ -38,38 +38,29 @@ constexpr std::int32_t kEndingX = 56;
 constexpr std::int32_t kEndingY = 8;
 constexpr int kEndingPictureTicks = 180;
 
-// The ending's message windows: how far down the text starts, then its lines.
+// The ending's message windows: how far down the text starts, then which of the
+// ending's lines it shows.
 struct EndingMessage {
     std::int32_t offset;
-    std::array<std::uint16_t, 4> texts;
+    std::size_t first_line;
     std::size_t count;
 };
 constexpr std::array<EndingMessage, 5> kEndingMessages = {{
-    {0, {1033, 1051, 1080, 1101}, 4},
-    {0, {1117, 1140, 1167, 1189}, 4},
-    {9, {1211, 1239}, 2},
-    {4, {1269, 1297, 1322}, 3},
-    {14, {1343}, 1},
+    {0, 0, 4},
+    {0, 4, 4},
+    {9, 8, 2},
+    {4, 10, 3},
+    {14, 13, 1},
 }};
 
 // The high-score screen's texts, top to bottom.
-constexpr std::uint16_t kRecordTitle = 2099;
-constexpr std::uint16_t kRecordScore = 2116;
-constexpr std::uint16_t kRecordAfterScore = 2123;
-constexpr std::uint16_t kRecordOld = 2126;
-constexpr std::uint16_t kRecordAfterOld = 2131;
-constexpr std::uint16_t kRecordPraise = 2133;
-constexpr std::uint16_t kRecordPraise2 = 2151;
 
-constexpr std::uint16_t kContinueBefore = 2152; // then the level number
-constexpr std::uint16_t kContinueAfter = 2173;
 constexpr std::int32_t kFirstLevelOffered = 3; // a game ended on level 3 offers level 2
-constexpr std::int32_t kLastLevel = 8;
 
 } // namespace
 
 void Game::death_sequence() {
-    machine.play_sound(kDeathSound);
+    machine.play_sound(sound::kDeath);
     const DeathAnimation* animation = nullptr;
     for (const DeathAnimation& candidate : kDeathAnimations) {
         if (candidate.outcome == world.outcome) animation = &candidate;
@@ -90,7 +81,7 @@ void Game::death_sequence() {
         const std::size_t b = animation->first_bitmap + i;
         if (b < data.bitmaps.size()) machine.draw_picture(data.bitmaps[b], x, y); // a missing one still takes its time
         machine.hand_over_frame();
-        if (machine.keys[kEscKey]) return;
+        if (machine.keys[xt::kEsc]) return;
         wait_ticks(kTicksPerDeathBitmap - 1);
     }
 }
@@ -98,8 +89,8 @@ void Game::death_sequence() {
 void Game::game_over() {
     open_window(17, 3);
     machine.cursor_y += 8;
-    machine.print_centred(text(kGameOverText));
-    machine.play_sound(kGameOverSound);
+    machine.print_centred(text(texts::kGameOverText));
+    machine.play_sound(sound::kGameOver);
     machine.wait_sound();
     wait_ticks(kGameOverTicks);
 }
@@ -108,7 +99,7 @@ void Game::ending_story() {
     if (data.bitmaps.size() > kEndingBitmap) machine.draw_picture(data.bitmaps[kEndingBitmap], kEndingX, kEndingY);
     wait_ticks(kEndingPictureTicks);
     for (const EndingMessage& message : kEndingMessages) {
-        show_message(message.offset, std::span(message.texts).first(message.count));
+        show_message(message.offset, std::span(texts::kEndingLines).subspan(message.first_line, message.count));
     }
 }
 
@@ -133,28 +124,28 @@ void Game::game_end(bool& continue_game) {
         save_control_panel();
         open_window(18, 11);
         machine.cursor_y += 3;
-        machine.print_centred(text(kRecordTitle));
+        machine.print_centred(text(texts::kRecordTitle));
         machine.cursor_y += 5;
-        machine.print_centred(text(kRecordScore));
+        machine.print_centred(text(texts::kRecordScore));
         machine.print_centred(number_text(world.score));
-        machine.print(text(kRecordAfterScore));
-        machine.print_centred(text(kRecordOld));
+        machine.print(text(texts::kRecordAfterScore));
+        machine.print_centred(text(texts::kRecordOld));
         machine.print_centred(number_text(old_record));
-        machine.print(text(kRecordAfterOld));
+        machine.print(text(texts::kRecordAfterOld));
         machine.cursor_y += 5;
-        machine.print_centred(text(kRecordPraise));
-        machine.print_centred(text(kRecordPraise2));
+        machine.print_centred(text(texts::kRecordPraise));
+        machine.print_centred(text(texts::kRecordPraise2));
         wait_acknowledge();
     }
 
     // Nothing to continue after the ending, after a game the player ended himself, or
     // before there is a level behind the first one worth going back to.
-    if (abort_game || level < kFirstLevelOffered || level > kLastLevel) return;
+    if (abort_game || level < kFirstLevelOffered || level > gw2::kLevelCount) return;
 
     machine.draw_box(7, 20, 32, 23);
     machine.cursor_y += 3;
-    machine.print_centred(text(kContinueBefore) + number_text(static_cast<std::uint32_t>(level - 1)) +
-                          text(kContinueAfter));
+    machine.print_centred(text(texts::kContinueBefore) + number_text(static_cast<std::uint32_t>(level - 1)) +
+                          text(texts::kContinueAfter));
     machine.clear_keyboard();
     int answer = prompt_key();
     if (answer >= 'a' && answer <= 'z') answer -= 32;

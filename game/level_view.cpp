@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
+#include "formats/load_image_layout.h"
+#include "game/texts.h"
+
 namespace keld {
 
 namespace {
 
 // The introduction screen.
-constexpr std::uint16_t kMarkerX = 272; // 16-bit words, indexed by level 1 … 8
-constexpr std::uint16_t kMarkerY = 290;
-constexpr std::uint16_t kLevelTitles = 1355; // level n's title at 1355 + 9n
-constexpr int kLevelTitleStride = 9;
-constexpr std::uint16_t kIntroFooter = 1436;
 constexpr std::size_t kLifeIcon = 1;
 constexpr std::size_t kMarkerSprite = 67;
 constexpr int kIntroUnitTicks = 20; // sound ticks in a unit of the timer
@@ -32,8 +30,8 @@ void Game::level_intro() {
 
     machine.draw_box(0, 0, 10, 3);
     machine.cursor_y += 3;
-    if (level >= 1 && level <= 8) {
-        machine.print_centred(text(static_cast<std::uint16_t>(kLevelTitles + kLevelTitleStride * level)));
+    if (level >= 1 && level <= gw2::kLevelCount) {
+        machine.print_centred(text(texts::level_title(level)));
     }
 
     const std::int32_t lives = std::min(world.lives, 8);
@@ -54,8 +52,8 @@ void Game::level_intro() {
 
     // The marker and the footer are drawn after the fade: the next hand-over shows them.
     const int n = std::clamp(level, 1, 8);
-    const std::int32_t x = gw2::ds_word(data.image, static_cast<std::uint16_t>(kMarkerX + 2 * n));
-    const std::int32_t y = gw2::ds_word(data.image, static_cast<std::uint16_t>(kMarkerY + 2 * n));
+    const std::int32_t x = gw2::ds_word(data.image, static_cast<std::uint16_t>(gw2::kLevelMarkerX + 2 * n));
+    const std::int32_t y = gw2::ds_word(data.image, static_cast<std::uint16_t>(gw2::kLevelMarkerY + 2 * n));
     if (data.sprites.size() > kMarkerSprite) machine.draw_sprite(data.sprites[kMarkerSprite], x, y, false);
 
     intro_ticks = 0;
@@ -70,7 +68,7 @@ void Game::level_intro() {
 
     machine.draw_box(0, 5, 10, 8);
     machine.cursor_y += 3;
-    machine.print_centred(text(kIntroFooter));
+    machine.print_centred(text(texts::kIntroFooter));
 }
 
 void Game::wait_intro() {

@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "formats/load_image_layout.h"
 #include "machine/machine.h"
+#include "machine/scan_codes.h"
 
 namespace keld {
 namespace {
-
-// The game's own table of the character each XT scan code types, in its data segment.
-constexpr std::uint16_t kKeyCharTable = 11642;
 
 constexpr std::size_t kScancodeCount = 232; // up to the right GUI key
 
@@ -21,114 +20,36 @@ struct Mapping {
 };
 
 // Host scancodes (USB HID usage numbers) of the keys the game can see.
+// clang-format off
 constexpr Mapping kMappings[] = {
     // Letters A … Z, in scancode order.
-    {4, 30},
-    {5, 48},
-    {6, 46},
-    {7, 32},
-    {8, 18},
-    {9, 33},
-    {10, 34},
-    {11, 35},
-    {12, 23},
-    {13, 36},
-    {14, 37},
-    {15, 38},
-    {16, 50},
-    {17, 49},
-    {18, 24},
-    {19, 25},
-    {20, 16},
-    {21, 19},
-    {22, 31},
-    {23, 20},
-    {24, 22},
-    {25, 47},
-    {26, 17},
-    {27, 45},
-    {28, 21},
-    {29, 44},
+    {4, xt::kA}, {5, xt::kB}, {6, xt::kC}, {7, xt::kD}, {8, xt::kE}, {9, xt::kF}, {10, xt::kG},
+    {11, xt::kH}, {12, xt::kI}, {13, xt::kJ}, {14, xt::kK}, {15, xt::kL}, {16, xt::kM}, {17, xt::kN},
+    {18, xt::kO}, {19, xt::kP}, {20, xt::kQ}, {21, xt::kR}, {22, xt::kS}, {23, xt::kT}, {24, xt::kU},
+    {25, xt::kV}, {26, xt::kW}, {27, xt::kX}, {28, xt::kY}, {29, xt::kZ},
     // Digits 1 … 9, 0.
-    {30, 2},
-    {31, 3},
-    {32, 4},
-    {33, 5},
-    {34, 6},
-    {35, 7},
-    {36, 8},
-    {37, 9},
-    {38, 10},
-    {39, 11},
-    // Return, Escape, Backspace, Tab, Space.
-    {40, 28},
-    {41, 1},
-    {42, 14},
-    {43, 15},
-    {44, 57},
-    // - = [ ] backslash; ; ' ` , . /
-    {45, 12},
-    {46, 13},
-    {47, 26},
-    {48, 27},
-    {49, 43},
-    {51, 39},
-    {52, 40},
-    {53, 41},
-    {54, 51},
-    {55, 52},
-    {56, 53},
-    {57, 58}, // Caps Lock
-    // F1 … F10, F11, F12.
-    {58, 59},
-    {59, 60},
-    {60, 61},
-    {61, 62},
-    {62, 63},
-    {63, 64},
-    {64, 65},
-    {65, 66},
-    {66, 67},
-    {67, 68},
-    {68, 87},
-    {69, 88},
-    {71, 70}, // Scroll Lock
-    // Insert, Home, Page Up, Delete, End, Page Down; the arrows right, left, down, up.
-    {73, 82},
-    {74, 71},
-    {75, 73},
-    {76, 83},
-    {77, 79},
-    {78, 81},
-    {79, 77},
-    {80, 75},
-    {81, 80},
-    {82, 72},
-    {83, 69}, // Num Lock
-    // Keypad * - + Enter, 1 … 9, 0, period.
-    {85, 55},
-    {86, 74},
-    {87, 78},
-    {88, 28},
-    {89, 79},
-    {90, 80},
-    {91, 81},
-    {92, 75},
-    {93, 76},
-    {94, 77},
-    {95, 71},
-    {96, 72},
-    {97, 73},
-    {98, 82},
-    {99, 83},
+    {30, xt::k1}, {31, xt::k2}, {32, xt::k3}, {33, xt::k4}, {34, xt::k5},
+    {35, xt::k6}, {36, xt::k7}, {37, xt::k8}, {38, xt::k9}, {39, xt::k0},
+    {40, xt::kEnter}, {41, xt::kEsc}, {42, xt::kBackspace}, {43, xt::kTab}, {44, xt::kSpace},
+    {45, xt::kMinus}, {46, xt::kEquals}, {47, xt::kLeftBracket}, {48, xt::kRightBracket}, {49, xt::kBackslash},
+    {51, xt::kSemicolon}, {52, xt::kQuote}, {53, xt::kBackquote}, {54, xt::kComma}, {55, xt::kPeriod},
+    {56, xt::kSlash}, {57, xt::kCapsLock},
+    {58, xt::kF1}, {59, xt::kF2}, {60, xt::kF3}, {61, xt::kF4}, {62, xt::kF5}, {63, xt::kF6},
+    {64, xt::kF7}, {65, xt::kF8}, {66, xt::kF9}, {67, xt::kF10}, {68, xt::kF11}, {69, xt::kF12},
+    {71, xt::kScrollLock},
+    // The block above the arrows, and the arrows: they read as their twins on the keypad.
+    {73, xt::kIns}, {74, xt::kHome}, {75, xt::kPgUp}, {76, xt::kDel}, {77, xt::kEnd}, {78, xt::kPgDn},
+    {79, xt::kRight}, {80, xt::kLeft}, {81, xt::kDown}, {82, xt::kUp},
+    {83, xt::kNumLock},
+    // Keypad / is left out; * - + Enter, 1 … 9, 0, period.
+    {85, xt::kPadStar}, {86, xt::kPadMinus}, {87, xt::kPadPlus}, {88, xt::kEnter},
+    {89, xt::kEnd}, {90, xt::kDown}, {91, xt::kPgDn}, {92, xt::kLeft}, {93, xt::kPad5},
+    {94, xt::kRight}, {95, xt::kHome}, {96, xt::kUp}, {97, xt::kPgUp}, {98, xt::kIns}, {99, xt::kDel},
     // Left and right Ctrl, Shift, Alt: the PC has no right Ctrl or Alt code of its own.
-    {224, 29},
-    {225, 42},
-    {226, 56},
-    {228, 29},
-    {229, 54},
-    {230, 56},
+    {224, xt::kCtrl}, {225, xt::kLeftShift}, {226, xt::kAlt},
+    {228, xt::kCtrl}, {229, xt::kRightShift}, {230, xt::kAlt},
 };
+// clang-format on
 
 constexpr std::array<std::uint8_t, kScancodeCount> make_table() {
     std::array<std::uint8_t, kScancodeCount> table{};
@@ -157,7 +78,7 @@ void Machine::key_event(int code, bool down) {
     // A load image too short for the key table (never the supported release) types nothing
     // rather than ending the program on a key press.
     try {
-        last_char_value = gw2::ds_byte(data.image, static_cast<std::uint16_t>(kKeyCharTable + key));
+        last_char_value = gw2::ds_byte(data.image, static_cast<std::uint16_t>(gw2::kKeyCharacters + key));
     } catch (const std::out_of_range&) {
         last_char_value = 0;
     }

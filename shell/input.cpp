@@ -4,6 +4,7 @@
 
 #include "machine/keyboard.h"
 #include "shell/video.h"
+#include "world/direction.h"
 
 namespace keld {
 namespace {
@@ -80,9 +81,6 @@ int stick_step(std::int16_t value) {
     return 0;
 }
 
-// Directions 0 (up) to 7 clockwise, 8 for none, indexed by [dy + 1][dx + 1].
-constexpr std::int32_t kDirections[3][3] = {{7, 0, 1}, {6, 8, 2}, {5, 4, 3}};
-
 } // namespace
 
 void copy_gamepad_state(Platform& platform, Machine& machine) {
@@ -94,7 +92,7 @@ void copy_gamepad_state(Platform& platform, Machine& machine) {
     // The d-pad wins over the stick.
     const int dx = pad.dpad_right ? 1 : pad.dpad_left ? -1 : stick_step(pad.left_x);
     const int dy = pad.dpad_down ? 1 : pad.dpad_up ? -1 : stick_step(pad.left_y);
-    machine.set_pad(true, kDirections[dy + 1][dx + 1], pad.south, pad.east || pad.west);
+    machine.set_pad(true, direction_of(dx, dy), pad.south, pad.east || pad.west);
 }
 
 } // namespace keld

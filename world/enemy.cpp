@@ -1,15 +1,13 @@
 #include "world/enemy.h"
 
-namespace keld {
+#include "world/object_kinds.h"
 
-namespace {
-constexpr int kFirstTransientKind = 13; // from here on, an object that leaves the view is gone
-} // namespace
+namespace keld {
 
 void Enemy::leave_check() {
     if (in_leave_window(context->view_x, context->view_y)) return;
     active = false;
-    if (kind >= kFirstTransientKind) kind = 0;
+    if (kind >= kind::kFirstTransient) kind = kind::kGone;
 }
 
 int Enemy::random() { return next_random(*context->random_index); }

@@ -5,9 +5,10 @@
 
 #include "world/object.h"
 
-// Every object of the World other than the hero. enemy.cpp holds what the World drives
-// (construction and the view-leave check); enemy_routines.cpp holds the think and react
-// routines that the states name, the steps they share and the thread sprites.
+// Every object of the World other than the hero; the World constructs them (spawn).
+// enemy.cpp holds the view-leave check and the random draw; enemy_routines.cpp holds the
+// think and react routines that the states name, the steps they share and the thread
+// sprites.
 namespace keld {
 
 class Player;

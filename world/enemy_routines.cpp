@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "world/object_kinds.h"
 #include "world/player.h"
 #include "world/routine_numbers.h"
+#include "world/sounds.h"
 #include "world/world.h"
 
 namespace keld {
@@ -46,24 +48,9 @@ enum State : std::uint16_t {
     kOrbFades = 4956,
 };
 
-enum Kind : int {
-    kBossMinion = 14,
-    kVolleyShot = 15,
-    kEnemyBolt = 16,
-    kWardenOrb = 17,
-};
-
-enum Sound : std::uint32_t {
-    kLandSound = 2,
-    kChargeSound = 8,
-    kAmbushSound = 14,
-    kWakeSound = 15,
-    kBossAttackSound = 23,
-};
-
 constexpr int kGravity = 3;
 constexpr int kFallSpeed = 80;
-constexpr int kLeapSpeed = -65; // a hopper's take-off speed
+constexpr int kHopperLeapSpeed = -65; // a hopper's take-off speed
 
 // Boss timing, in runs of the boss routine.
 constexpr int kMinionRespawn = 300;
@@ -115,7 +102,7 @@ void keep_distance(Enemy& e) {
         e.dir_x = b.toward;
         if (e.random() < 50) {
             e.set_state(kGunnerCharge);
-            world(e).queue_sound(kChargeSound);
+            world(e).queue_sound(sound::kGunnerCharges);
         }
     } else if (b.gap < 768) {
         e.dir_x = b.away;
@@ -142,7 +129,7 @@ void ambush(Enemy& e) {
     if (std::abs(p.y - e.y) < 512 && d >= 512 && d <= 1280) {
         e.ticks = 0;
         e.set_state(kGhoulRise);
-        world(e).queue_sound(kAmbushSound);
+        world(e).queue_sound(sound::kAmbush);
     }
 }
 
@@ -163,7 +150,7 @@ void hang_and_watch(Enemy& e) {
 
 void fire_orb(Enemy& e) {
     const bool right = e.dir_x > 0;
-    Enemy& orb = world(e).spawn(kWardenOrb, right ? e.right : e.left - 256, e.y + 256, right ? 1 : -1, kOrb);
+    Enemy& orb = world(e).spawn(kind::kWardenOrb, right ? e.right : e.left - 256, e.y + 256, right ? 1 : -1, kOrb);
     orb.dir_y = 1;
     orb.hit_points = 1;
     orb.active = true;
@@ -172,7 +159,7 @@ void fire_orb(Enemy& e) {
 }
 
 Enemy& spawn_minion(Enemy& boss, std::int32_t dx, int speed_limit) {
-    Enemy& bat = world(boss).spawn(kBossMinion, boss.x + dx, boss.y + 768, -1, kBat);
+    Enemy& bat = world(boss).spawn(kind::kBossMinion, boss.x + dx, boss.y + 768, -1, kBat);
     bat.shootable = true;
     bat.damageable = true;
     bat.hit_points = 2;
@@ -186,12 +173,12 @@ void boss(Enemy& e) {
     e.x += e.dir_x * kBossSpeed;
 
     World& w = world(e);
-    if (w.find_object(e.minion_a, kBossMinion) == nullptr && ++e.timer_a > kMinionRespawn) {
+    if (w.find_object(e.minion_a, kind::kBossMinion) == nullptr && ++e.timer_a > kMinionRespawn) {
         e.timer_a = 0;
         e.minion_a = spawn_minion(e, 0, 8).serial;
         e.set_state(kDrakeRoar);
     }
-    if (w.find_object(e.minion_b, kBossMinion) == nullptr && ++e.timer_b > kMinionRespawn) {
+    if (w.find_object(e.minion_b, kind::kBossMinion) == nullptr && ++e.timer_b > kMinionRespawn) {
         e.timer_a = 0; // the first minion's wait starts over too
         e.minion_b = spawn_minion(e, 1024, 6).serial;
         e.set_state(kDrakeRoar);
@@ -200,7 +187,7 @@ void boss(Enemy& e) {
         e.attack_timer = 0;
         e.timer_b = 0;
         e.set_state(kDrakeAttack);
-        w.queue_sound(kBossAttackSound);
+        w.queue_sound(sound::kBossAttacks);
     }
 }
 
@@ -209,7 +196,7 @@ void volley(Enemy& e) {
     // this state fires again on every run.
     if (++e.timer_b <= kVolleyAfter) return;
     for (const VolleyRow& row : kVolleyRows) {
-        Enemy& shot = world(e).spawn(kVolleyShot, e.x + row.dx, e.y + row.dy, -1, kEmber);
+        Enemy& shot = world(e).spawn(kind::kVolleyShot, e.x + row.dx, e.y + row.dy, -1, kEmber);
         shot.active = true;
         shot.speed_x = row.speed_x;
         shot.speed_y = row.speed_y;
@@ -250,7 +237,7 @@ void projectile(Enemy& e, const TileMap& map) {
     e.clip_x(map);
     e.clip_y(map);
     if (e.hit_floor || e.hit_ceiling || e.hit_left || e.hit_right) {
-        e.kind = 0;
+        e.kind = kind::kGone;
         e.active = false;
     }
 }
@@ -269,7 +256,7 @@ void flip_landing(Enemy& e, const TileMap& map) {
         e.set_state(kFlipperOnCeiling);
     } else if (e.dir_y == 1 && e.hit_floor) {
         e.set_state(kFlipperOnFloor);
-        world(e).queue_sound(kLandSound);
+        world(e).queue_sound(sound::kFlipperLands);
     }
 }
 
@@ -280,7 +267,7 @@ void walk_and_leap(Enemy& e, const TileMap& map) {
         e.think_delay = 0;
     } else if (!solid_at(map, e.leading_column(), e.tile_bottom + 1, TileSide::top)) {
         e.set_state(kHopperLeap);
-        e.speed_y = kLeapSpeed;
+        e.speed_y = kHopperLeapSpeed;
         e.think_delay = 0;
     }
 }
@@ -350,7 +337,7 @@ void ricochet(Enemy& e, const TileMap& map) {
         ++e.aux;
     }
     if (e.aux > 12) {
-        e.kind = 0;
+        e.kind = kind::kGone;
         e.active = false;
     }
 }
@@ -363,7 +350,7 @@ void Enemy::think(std::uint16_t routine, const TileMap& map) {
     case kPopupTimer:
     case kRestTimer:
         if (++aux > (routine == kPopupTimer ? 60 : 180)) {
-            kind = 0;
+            kind = kind::kGone;
             active = false;
         }
         break;
@@ -382,7 +369,7 @@ void Enemy::think(std::uint16_t routine, const TileMap& map) {
     case kDropOnPlayer: drop_on_player(*this, map); break;
     case kKeepDistance: keep_distance(*this); break;
     case kFireBolt: {
-        Enemy& bolt = world(*this).spawn(kEnemyBolt, dir_x <= 0 ? x : x + 512, y, dir_x, kBolt);
+        Enemy& bolt = world(*this).spawn(kind::kEnemyBolt, dir_x <= 0 ? x : x + 512, y, dir_x, kBolt);
         bolt.active = true;
         think_delay = 4;
         break;
@@ -392,7 +379,7 @@ void Enemy::think(std::uint16_t routine, const TileMap& map) {
     case kWake:
         shootable = true;
         damageable = true;
-        world(*this).queue_sound(kWakeSound);
+        world(*this).queue_sound(sound::kMoundWakes);
         break;
     case kChasePlayer: chase(20, 0); break;
     case kHopAtPlayer: {
@@ -401,7 +388,7 @@ void Enemy::think(std::uint16_t routine, const TileMap& map) {
             dir_x = b.toward;
             if (b.gap < 1536) {
                 set_state(kHopperLeap);
-                speed_y = kLeapSpeed;
+                speed_y = kHopperLeapSpeed;
             }
         }
         break;
@@ -555,7 +542,7 @@ void Enemy::chase(int limit, int bias) {
 
 std::vector<ExtraSprite> Enemy::thread_sprites() const {
     std::vector<ExtraSprite> sprites;
-    if (kind != 5 || (state.id != kSpiderDescend && state.id != kSpiderClimb)) return sprites;
+    if (kind != kind::kSpider || (state.id != kSpiderDescend && state.id != kSpiderClimb)) return sprites;
     constexpr int kThread = 154;
     constexpr int kKnot = 153;
     for (std::int32_t a = aux; a < y + 128; a += 128) sprites.push_back({kThread, x + 64, a});

@@ -8,7 +8,7 @@
 namespace gw2 {
 namespace {
 
-constexpr int kLastTile = 857;
+constexpr int kLastTile = kTileCount - 1;
 
 const char* const kNotLoaded = "game tables not loaded (VELT.EXE)";
 const char* const kPastEnd = "table read past the end of VELT.EXE";

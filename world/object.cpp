@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "formats/load_image_layout.h"
+
 namespace keld {
 
 namespace {
 
-constexpr std::uint16_t kRandomTable = 12324;
 constexpr std::int32_t kMaxMotion = 256; // one tile a tick: clipping only looks at the cells newly entered
 constexpr std::int32_t kTile = 256;
 
@@ -35,7 +36,7 @@ bool solid_at(const TileMap& map, int cx, int cy, gw2::TileSide side) {
 
 int next_random(int& index) {
     index = (index + 1) & 0xFF;
-    return gw2::table_byte(static_cast<std::uint16_t>(kRandomTable + index));
+    return gw2::table_byte(static_cast<std::uint16_t>(gw2::kRandomTable + index));
 }
 
 bool overlaps(const Object& a, const Object& b) {

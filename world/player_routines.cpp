@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/load_image_layout.h"
 #include "world/routine_numbers.h"
+#include "world/sounds.h"
 
 namespace keld {
 
@@ -10,28 +12,16 @@ namespace {
 
 using namespace routines;
 
-// Sound numbers.
-enum Sound : std::uint32_t {
-    kJumpSound = 3,
-    kLandSound = 4,
-    kShotHitSound = 5,
-    kShotMissSound = 6,
-    kEmptyGunSound = 7,
-    kReloadSound = 13,
-    kHeadBumpSound = 24,
-};
-
 constexpr int kFullAmmo = 8;
-constexpr int kJumpTicks = 14;  // ticks of rising while the button is held
-constexpr int kJumpSpeed = -40; // world units a tick while rising
-constexpr int kLeapSpeed = 24;  // horizontal speed of a jump started walking
-constexpr int kAirSpeed = 24;   // top horizontal speed in the air
-constexpr int kFallSpeed = 80;  // top falling speed
+constexpr int kJumpTicks = 14;        // ticks of rising while the button is held
+constexpr int kJumpSpeed = -40;       // world units a tick while rising
+constexpr int kWalkingJumpSpeed = 24; // horizontal speed of a jump started walking
+constexpr int kAirSpeed = 24;         // top horizontal speed in the air
+constexpr int kFallSpeed = 80;        // top falling speed
 constexpr int kGravity = 3;
 constexpr int kReloadWait = 30; // ticks standing before reloading starts
 constexpr int kDropStep = 64;   // how far a drop-through pushes the feet below the floor
 constexpr int kNudge = 64;      // step forward on landing and on an empty trigger
-constexpr std::uint16_t kSpreadTable = 5048;
 
 constexpr std::uint16_t kStanding = Player::kStanding;
 constexpr std::uint16_t kFalling = Player::kFalling;
@@ -54,7 +44,7 @@ constexpr std::int32_t kLevelRayHigh = 32;
 void start_jump(Player& p) {
     p.speed_y = kJumpSpeed;
     p.set_state(Player::kRising);
-    p.queue_sound(kJumpSound);
+    p.queue_sound(sound::kHeroJumps);
 }
 
 void ground_control(Player& p) {
@@ -63,7 +53,7 @@ void ground_control(Player& p) {
             // The latch makes a held button jump once: it has to be released first.
             p.jump_latch = true;
             p.jump_timer = kJumpTicks;
-            p.speed_x = p.input.direction == 2 || p.input.direction == 6 ? p.dir_x * kLeapSpeed : 0;
+            p.speed_x = p.input.direction == 2 || p.input.direction == 6 ? p.dir_x * kWalkingJumpSpeed : 0;
             start_jump(p);
             return;
         }
@@ -98,7 +88,7 @@ void aim_control(Player& p, const TileMap& map) {
         p.y += kDropStep;
         p.old_tile_bottom += 1; // so the platform just crossed does not catch the feet
         p.set_state(kFalling);
-        p.queue_sound(kJumpSound);
+        p.queue_sound(sound::kHeroJumps);
     } else if (p.input.fire && p.fire_ready) {
         p.fire_ready = false;
         p.set_state(p.dir_y < 0 ? Player::kShootUp : Player::kShootDown);
@@ -108,7 +98,7 @@ void aim_control(Player& p, const TileMap& map) {
 }
 
 void reload_one(Player& p) {
-    p.queue_sound(kReloadSound);
+    p.queue_sound(sound::kReload);
     if (p.ammo++ == kFullAmmo - 1) p.set_state(kStanding);
 }
 
@@ -157,14 +147,14 @@ void land_or_bump(Player& p, const TileMap& map) {
     p.clip_y(map);
     if (p.hit_left || p.hit_right) p.speed_x = 0;
     if (p.hit_floor) {
-        p.queue_sound(kLandSound);
+        p.queue_sound(sound::kHeroLands);
         p.choose_posture();
         p.x += p.dir_x * kNudge;
         p.update_box();
         p.clip_x(map);
         p.clip_y(map);
     } else if (p.hit_ceiling) {
-        p.queue_sound(kHeadBumpSound);
+        p.queue_sound(sound::kHeadBump);
         p.speed_y = 0;
         p.set_state(kFalling);
     }
@@ -174,7 +164,7 @@ void shoot(Player& p, const TileMap& map) {
     if (p.ammo == 0) {
         p.x += p.dir_x * kNudge;
         p.set_state(kStanding);
-        p.queue_sound(kEmptyGunSound);
+        p.queue_sound(sound::kEmptyGun);
         return;
     }
     switch (p.input.direction) {
@@ -233,7 +223,7 @@ void shoot(Player& p, const TileMap& map) {
         const int first = p.dir_y < 0 ? 0 : 3;
         const int last = p.dir_y < 0 ? 2 : 7;
         for (int row = first; row <= last; ++row) {
-            const auto offset = static_cast<std::uint16_t>(kSpreadTable + 2 * row);
+            const auto offset = static_cast<std::uint16_t>(gw2::kGunSpread + 2 * row);
             const auto dy = static_cast<std::int16_t>(gw2::table_word(offset));
             const ShotResult ray = p.trace_shot(map, mx, my, dx, dy);
             if (ray.result != 0) hit = ray;
@@ -241,7 +231,7 @@ void shoot(Player& p, const TileMap& map) {
         }
     }
     if (hit.result != 0) p.add_trail(Player::kImpact, hit.hit_x - 64, hit.hit_y - 64, 0);
-    p.queue_sound(hit.result != 0 ? kShotHitSound : kShotMissSound);
+    p.queue_sound(hit.result != 0 ? sound::kShotHits : sound::kShotMisses);
 }
 
 } // namespace

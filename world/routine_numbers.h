@@ -72,4 +72,9 @@ enum React : std::uint16_t {
     kCageFalls = 22233,
 };
 
+// A state's contact routine: a monster woken by the hero's touch.
+enum Contact : std::uint16_t {
+    kWakeOnTouch = 19691,
+};
+
 } // namespace keld::routines

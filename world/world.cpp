@@ -2,6 +2,11 @@
 
 #include <array>
 
+#include "formats/load_image_layout.h"
+#include "world/object_kinds.h"
+#include "world/routine_numbers.h"
+#include "world/sounds.h"
+
 namespace keld {
 
 namespace {
@@ -9,44 +14,35 @@ namespace {
 constexpr std::int32_t kTile = 256;
 constexpr std::uint16_t kStartCode = 255;
 constexpr std::uint16_t kDoorBase = 0x8000; // info values from here on are doors and blocks
-constexpr std::uint16_t kDoorTiles = 2176;  // 5 variants × 3 rows × (left, right) tile numbers
-constexpr std::uint16_t kKillPoints = 4996; // signed points index per kind 0 … 12
 constexpr int kDeadlyTile = 13;
 constexpr int kExitTile = 99;
-constexpr int kLastScoringKind = 12;
-constexpr int kCageKind = 12;
-constexpr int kLastLevel = 8;
 constexpr std::uint32_t kPointsPerLife = 10000;
-constexpr std::uint32_t kExtraLifeSound = 21;
-constexpr std::uint32_t kBlockSound = 12;
-constexpr std::uint16_t kWakeOnTouch = 19691;
 constexpr std::uint16_t kCrawlerBites = 3656;    // the crawler kills only while it bites
 constexpr std::uint16_t kWalkerOnCeiling = 3876; // a code-3 walker with no floor under it
-constexpr std::uint32_t kFirstPickupSound = 16;  // one sound per prize 0 … 4
 constexpr std::uint16_t kWokenMound = 4156;
 constexpr std::uint16_t kCageOpens = 4736;
 constexpr int kDoorTileA = 634; // doors and blocks drawn with these tiles keep their own variant
 constexpr int kDoorTileB = 740;
 
 constexpr std::array<SpawnRule, 18> kSpawnRules{{
-    {1, 2, -1, -128, 3536},
-    {2, 3, -1, 128, 3716},
-    {3, 4, 1, 128, 3916},
-    {4, 6, 1, 128, 4196},
-    {5, 6, 1, 128, 4076},
-    {6, 5, 1, 0, 4416},
-    {7, 8, 1, 0, 4376},
-    {9, 7, 1, 0, 4256},
-    {11, 10, -1, 0, 4796},
-    {12, 11, 1, 0, 4496},
-    {13, 12, 1, 0, 4696},
-    {14, 9, -1, 0, 3056},
-    {15, 9, -1, 0, 3096},
-    {16, 9, -1, 0, 3136},
-    {17, 9, -1, 0, 3176},
-    {18, 9, -1, 0, 3216},
-    {19, 9, -1, 0, 3256},
-    {255, 1, 1, 15, 2236},
+    {1, kind::kCrawler, -1, -128, 3536},
+    {2, kind::kGunner, -1, 128, 3716},
+    {3, kind::kFlipper, 1, 128, 3916},
+    {4, kind::kMound, 1, 128, 4196},
+    {5, kind::kMound, 1, 128, 4076},
+    {6, kind::kSpider, 1, 0, 4416},
+    {7, kind::kWisp, 1, 0, 4376},
+    {9, kind::kHopper, 1, 0, 4256},
+    {11, kind::kWarden, -1, 0, 4796},
+    {12, kind::kDrake, 1, 0, 4496},
+    {13, kind::kCage, 1, 0, 4696},
+    {14, kind::kPrize, -1, 0, 3056},
+    {15, kind::kPrize, -1, 0, 3096},
+    {16, kind::kPrize, -1, 0, 3136},
+    {17, kind::kPrize, -1, 0, 3176},
+    {18, kind::kPrize, -1, 0, 3216},
+    {19, kind::kPrize, -1, 0, 3256},
+    {255, kind::kHero, 1, 15, 2236},
 }};
 
 constexpr std::array<std::uint16_t, 4> kCrawlerStates{3536, 3556, 3576, 3596};
@@ -210,7 +206,7 @@ Enemy& World::spawn(int kind, std::int32_t x, std::int32_t y, int direction, std
     e.dir_y = 0;
     e.set_state(state);
     // An id that names no state gives an object that is gone at the end of the tick.
-    if (e.remove) e.kind = 0;
+    if (e.remove) e.kind = kind::kGone;
     e.update_box();
     e.save_old_box();
     e.serial = next_serial++;
@@ -248,14 +244,14 @@ void World::tick(const PlayerInput& input) {
 void World::update_pass(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Enemy& e = objects[i];
-        if (e.kind == 0) continue;
+        if (e.kind == kind::kGone) continue;
         if (!e.active) {
             if (!e.in_activation_window(context.view_x, context.view_y)) continue;
             e.active = true;
         }
         e.step(map);
         if (e.remove) {
-            e.kind = 0;
+            e.kind = kind::kGone;
             e.active = false;
         }
     }
@@ -264,19 +260,19 @@ void World::update_pass(std::size_t count) {
 void World::contact_pass(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Enemy& e = objects[i];
-        if (e.kind == 0 || !e.active || !overlaps(player, e)) continue;
+        if (e.kind == kind::kGone || !e.active || !overlaps(player, e)) continue;
         const int before = outcome;
         apply_contact(e);
         // Invincibility undoes the death, not what the tick had already decided: a boss's
         // arena being cleared must go on to end the level.
         if (invincible && outcome < 0) outcome = before;
-        if (e.kind == 6 && e.state.contact == kWakeOnTouch) {
+        if (e.kind == kind::kMound && e.state.contact == routines::kWakeOnTouch) {
             // The mound always rises facing right, and keeps its tick count.
             if (const auto woken = gw2::find_state(kWokenMound)) {
                 e.state = *woken;
                 e.sprite = woken->sprite_right;
             } else {
-                e.kind = 0;
+                e.kind = kind::kGone;
                 e.active = false;
             }
         }
@@ -285,34 +281,34 @@ void World::contact_pass(std::size_t count) {
 
 void World::apply_contact(Enemy& e) {
     switch (e.kind) {
-    case 2: {
+    case kind::kCrawler: {
         const bool facing_away = (e.dir_x == 1 && e.x > player.x) || (e.dir_x == -1 && e.x < player.x);
-        if (e.state.id == kCrawlerBites && !facing_away) outcome = -3;
+        if (e.state.id == kCrawlerBites && !facing_away) outcome = death::kCrawler;
         break;
     }
-    case 4: outcome = -2; break;
-    case 5: outcome = -4; break;
-    case 6:
-        if (e.shootable) outcome = -5;
+    case kind::kFlipper: outcome = death::kFlipper; break;
+    case kind::kSpider: outcome = death::kSpider; break;
+    case kind::kMound:
+        if (e.shootable) outcome = death::kMound;
         break;
-    case 7: outcome = -6; break;
-    case 8:
-    case 10:
-    case 14:
-    case 15:
-    case 17: outcome = -7; break;
-    case 16: outcome = -1; break;
-    case 9: {
+    case kind::kHopper: outcome = death::kHopper; break;
+    case kind::kWisp:
+    case kind::kWarden:
+    case kind::kBossMinion:
+    case kind::kVolleyShot:
+    case kind::kWardenOrb: outcome = death::kBossAndBrood; break;
+    case kind::kEnemyBolt: outcome = death::kEnemyBolt; break;
+    case kind::kPrize: {
         int index = 0;
         if (e.bonus >= 0 && e.bonus <= 4) {
-            queue_sound(kFirstPickupSound + static_cast<std::uint32_t>(e.bonus));
+            queue_sound(sound::kFirstPickup + static_cast<std::uint32_t>(e.bonus));
             index = e.bonus + 1;
         } else if (e.bonus == 5) {
             lives += 1;
-            queue_sound(kExtraLifeSound);
+            queue_sound(sound::kExtraLife);
         }
         award_points(e.x, e.y, index);
-        e.kind = 0;
+        e.kind = kind::kGone;
         e.active = false;
         break;
     }
@@ -323,10 +319,10 @@ void World::apply_contact(Enemy& e) {
 void World::react_pass(std::size_t count) {
     for (std::size_t i = count; i-- > 0;) {
         Enemy& e = objects[i];
-        if (e.kind == 0 || !e.active || e.state.react == 0) continue;
+        if (e.kind == kind::kGone || !e.active || e.state.react == 0) continue;
         e.react(e.state.react, map);
         if (e.remove) {
-            e.kind = 0;
+            e.kind = kind::kGone;
             e.active = false;
         }
     }
@@ -339,7 +335,7 @@ void World::scan_touch() {
             const int t = tile_at(map, cx, cy);
             const int special = gw2::tile_special(t);
             if (special == kDeadlyTile) {
-                outcome = -8; // even for an invincible hero
+                outcome = death::kDeadlyTile; // even for an invincible hero
             } else if (special == kExitTile) {
                 outcome = kLevelDone;
             } else if (special == 1 || special == 2) {
@@ -354,16 +350,16 @@ void World::check_arena() {
     if (outcome != kBossDead) return;
     outcome = kLevelDone;
     for (const Enemy& e : objects) {
-        if (e.kind != 0 && e.active && e.kind != kCageKind) {
+        if (e.kind != kind::kGone && e.active && e.kind != kind::kCage) {
             outcome = kBossDead;
             return;
         }
     }
-    if (level_number != kLastLevel) return;
+    if (level_number != gw2::kLevelCount) return;
     // On the last level the prisoner's cage opens and the level ends when it has.
     outcome = kPlaying;
     for (Enemy& e : objects) {
-        if (e.kind == kCageKind) {
+        if (e.kind == kind::kCage) {
             e.set_state(kCageOpens);
             break;
         }
@@ -371,7 +367,7 @@ void World::check_arena() {
 }
 
 void World::compact() {
-    std::erase_if(objects, [](const Enemy& e) { return e.kind == 0; });
+    std::erase_if(objects, [](const Enemy& e) { return e.kind == kind::kGone; });
 }
 
 void World::process_action() {
@@ -381,7 +377,7 @@ void World::process_action() {
     // record's cell (0, 0) is no destination and no block.
     if (!touch.touched) return;
     if (action == 1) {
-        queue_sound(kBlockSound);
+        queue_sound(sound::kBlockOpens);
         const std::uint16_t info = touch.info;
         const int variant = door_variant(touch.tile, info > kDoorBase ? 0 : 2);
         if (info > kDoorBase) {
@@ -409,8 +405,8 @@ void World::replace_block(int cx, int cy, int variant) {
     for (int r = 0; r < 3; ++r) {
         const int row = cy - 1 + r;
         const auto entry = static_cast<std::uint16_t>((variant * 3 + r) * 4);
-        const std::uint16_t left_tile = gw2::table_word(static_cast<std::uint16_t>(kDoorTiles + entry));
-        const std::uint16_t right_tile = gw2::table_word(static_cast<std::uint16_t>(kDoorTiles + 2 + entry));
+        const std::uint16_t left_tile = gw2::table_word(static_cast<std::uint16_t>(gw2::kDoorTiles + entry));
+        const std::uint16_t right_tile = gw2::table_word(static_cast<std::uint16_t>(gw2::kDoorTiles + 2 + entry));
         for (const auto& [column, tile] : {std::pair{cx - 1, left_tile}, std::pair{cx, right_tile}}) {
             if (column < 0 || row < 0 || column >= map.width || row >= map.height) continue;
             const auto at =
@@ -424,15 +420,15 @@ void World::award_points(std::int32_t x, std::int32_t y, int index) {
     if (index < 0 || index > 5) return;
     const auto at = static_cast<std::size_t>(index);
     score += kPoints[at];
-    Enemy& popup = spawn(18, x, y, 0, kPopupStates[at]);
+    Enemy& popup = spawn(kind::kEffect, x, y, 0, kPopupStates[at]);
     popup.active = true;
     popup.dir_y = -1;
     // One extra life per award at most: a jump past two multiples gives the second later.
     if (score >= next_life_base + kPointsPerLife) {
         lives += 1;
         next_life_base += kPointsPerLife;
-        queue_sound(kExtraLifeSound);
-        Enemy& life = spawn(18, x, y - kTile, 0, kExtraLifePopup);
+        queue_sound(sound::kExtraLife);
+        Enemy& life = spawn(kind::kEffect, x, y - kTile, 0, kExtraLifePopup);
         life.active = true;
         life.dir_y = -1;
     }
@@ -441,40 +437,40 @@ void World::award_points(std::int32_t x, std::int32_t y, int index) {
 void World::kill(Enemy& object) {
     const std::int32_t x = object.x;
     const std::int32_t y = object.y;
-    const int kind = object.kind;
+    const int killed = object.kind;
     const auto throw_piece = [this](std::int32_t px, std::int32_t py, int dir, std::uint16_t state, std::int32_t sx,
                                     std::int32_t sy) {
-        Enemy& piece = spawn(18, px, py, dir, state);
+        Enemy& piece = spawn(kind::kEffect, px, py, dir, state);
         piece.speed_x = sx;
         piece.speed_y = sy;
     };
     throw_piece(x, y, -1, kDebrisFly, -30, -40);
     throw_piece(x + kTile, y + 64, 1, kDebrisFly, 30, -40);
-    if (kind == 10 || kind == 11) {
+    if (killed == kind::kWarden || killed == kind::kDrake) {
         for (Enemy& e : objects) {
-            if (e.kind == 14 || e.kind == 15 || e.kind == 17) {
-                e.kind = 0;
+            if (e.kind == kind::kBossMinion || e.kind == kind::kVolleyShot || e.kind == kind::kWardenOrb) {
+                e.kind = kind::kGone;
                 e.active = false;
             }
         }
         outcome = kBossDead;
         for (const Debris& d : kBossDebris) throw_piece(x + d.dx, y + d.dy, d.dir, d.state, d.speed_x, d.speed_y);
-    } else if (kind == 2 || kind == 7 || kind == 18) {
+    } else if (killed == kind::kCrawler || killed == kind::kHopper || killed == kind::kEffect) {
         throw_piece(x, y + 320, -1, kDebrisFall, -30, 0);
         throw_piece(x + kTile, y + kTile, 1, kDebrisFall, 30, 0);
     }
-    if (kind <= kLastScoringKind) {
+    if (killed <= kind::kCage) {
         const auto index =
-            static_cast<std::int16_t>(gw2::table_word(static_cast<std::uint16_t>(kKillPoints + 2 * kind)));
+            static_cast<std::int16_t>(gw2::table_word(static_cast<std::uint16_t>(gw2::kKillPoints + 2 * killed)));
         award_points(x + 64, y + 64, index);
     }
     object.active = false;
-    object.kind = 0;
+    object.kind = kind::kGone;
 }
 
 bool World::shot_at(std::int32_t x, std::int32_t y) {
     for (Enemy& e : objects) {
-        if (e.kind == 0 || !e.active || !e.shootable) continue;
+        if (e.kind == kind::kGone || !e.active || !e.shootable) continue;
         if (x < e.left || x > e.right || y < e.top || y > e.bottom) continue;
         if (e.damageable) {
             e.hit_points -= 1;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "assets/data_set.h"
+#include "machine/scan_codes.h"
 #include "tools/keld_tool/play.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -30,7 +31,8 @@ gw2::GameData& sample_game() {
 // which would ask to quit.
 std::vector<keld::tool::InputEvent> random_input() {
     using Kind = keld::tool::InputEvent::Kind;
-    constexpr int kKeys[] = {0x39, 0x48, 0x4D, 0x50, 0x4B, 0x49, 0x51, 0x4F, 0x47, 0x1D, 0x38, 0x2C, 0x2D};
+    using namespace keld::xt;
+    constexpr int kKeys[] = {kSpace, kUp, kRight, kDown, kLeft, kPgUp, kPgDn, kEnd, kHome, kCtrl, kAlt, kZ, kX};
     std::mt19937 random(1234);
     std::vector<keld::tool::InputEvent> events;
     for (int tick = 0; tick < kTicks; tick += 1 + static_cast<int>(random() % 12)) {

@@ -9,6 +9,7 @@
 
 #include "assets/data_set.h"
 #include "formats/crc32.h"
+#include "machine/scan_codes.h"
 #include "platform/fake/fake_platform.h"
 #include "recording/recorder.h"
 #include "shell/game_runner.h"
@@ -77,7 +78,7 @@ void input_only(benchmark::State& state, bool recording) {
     bool down = false;
     for (auto _ : state) {
         down = !down;
-        machine.key_event(0x4D, down);
+        machine.key_event(keld::xt::kRight, down);
         now_ns += kOneTickNs;
         if (recorder) recorder->flush_if_due(now_ns);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dosexe/lzexe.h"
+#include "formats/bytes.h"
 #include "formats/error.h"
 #include "tools/encoders/lzexe_packer.h"
 
@@ -203,8 +204,7 @@ TEST(LzexeUnpack, BrokenFiles) {
     const std::size_t hdr_plus_cs = std::size_t{gw2::read_u16(good, 0x08)} + gw2::read_u16(good, 0x16);
     const std::size_t block = hdr_plus_cs * 16;
     const std::size_t too_large = hdr_plus_cs + 1;
-    comp_too_large[block + 8] = static_cast<std::uint8_t>(too_large & 0xFF);
-    comp_too_large[block + 9] = static_cast<std::uint8_t>(too_large >> 8);
+    gw2::put_u16(comp_too_large, block + 8, static_cast<std::uint16_t>(too_large));
 
     // The stream starts at the parameter block itself (comp 0) and is all literals
     // until the file ends.

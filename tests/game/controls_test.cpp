@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "machine/scan_codes.h"
 #include "tests/game/game_rig.h"
 #include "tests/support/test_folders.h"
 
@@ -16,8 +17,7 @@ using keld::Game;
 using keld::GameOptions;
 using keld::Machine;
 
-constexpr std::uint8_t kUp = 0x48, kPgUp = 0x49, kRight = 0x4D, kPgDn = 0x51, kDown = 0x50, kEnd = 0x4F, kLeft = 0x4B,
-                       kHome = 0x47, kCtrl = 0x1D, kAlt = 0x38, kSpace = 0x39, kZ = 0x2C, kX = 0x2D;
+using namespace keld::xt;
 
 GameOptions with_panel(const std::string& path) {
     GameOptions options = seeded_options();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "machine/scan_codes.h"
 #include "tests/game/game_rig.h"
 #include "tests/support/test_folders.h"
 
@@ -18,9 +19,7 @@ using game_test::type_key_at;
 using keld::Game;
 using keld::Machine;
 
-constexpr int kEsc = 0x01;
-constexpr int kY = 0x15;
-constexpr int kN = 0x31;
+using namespace keld::xt;
 constexpr std::uint8_t kUntouched = 255; // no colour: marks pixels nothing drew
 
 // The death bitmap drawn at (x, y) of the page, or -1.

@@ -6,6 +6,7 @@
 
 #include "tests/game/game_rig.h"
 #include "world/object.h"
+#include "world/object_kinds.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(ViewFixture, TheShellIndicatorShowsZeroToEightShells) {
 TEST_F(ViewFixture, AFlashingObjectIsDrawnWhite) {
     for (const int flash : {0, 1}) {
         game.world.objects.clear();
-        keld::Enemy& object = game.world.spawn(2, 6 * 256, 8 * 256, 1, 3536);
+        keld::Enemy& object = game.world.spawn(keld::kind::kCrawler, 6 * 256, 8 * 256, 1, 3536);
         object.active = true;
         object.flash = flash;
         game.draw_view();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "machine/scan_codes.h"
 #include "tests/game/game_rig.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(LevelIntro, LastsTwoHundredTicksUnlessAKeyOrAButtonEndsIt) {
             timer_left = static_cast<bool>(game.machine.tick_callback);
         });
         rig.run(1000, [&](int hand_overs, Machine& machine) {
-            if (hand_overs == c.key_down_at || hand_overs == c.second_down_at) machine.key_event(0x1E, true);
+            if (hand_overs == c.key_down_at || hand_overs == c.second_down_at) machine.key_event(keld::xt::kA, true);
             if (c.pad_button_held) {
                 machine.pad_present = true;
                 machine.pad_button1 = true;
@@ -180,7 +181,7 @@ GamePlayed play_scripted_game(const std::vector<int>& outcomes) {
             game.world.outcome = outcomes[result.levels.size() - 1];
         }
         // Any screen between the levels that waits for a key gets one.
-        if (!game.in_level && hand_overs % 7 == 0) machine.key_event(0x39, true);
+        if (!game.in_level && hand_overs % 7 == 0) machine.key_event(keld::xt::kSpace, true);
     });
     result.ended = rig.finished();
     return result;

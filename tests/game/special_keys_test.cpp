@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/file_io.h"
+#include "machine/scan_codes.h"
 #include "tests/game/game_rig.h"
 #include "tests/support/test_folders.h"
 
@@ -20,11 +21,7 @@ using game_test::type_key_at;
 using keld::Game;
 using keld::Machine;
 
-constexpr int kEsc = 0x01, kTab = 0x0F, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F, kF12 = 0x58;
-constexpr int kKey1 = 0x02, kKey3 = 0x04, kKey9 = 0x0A;
-constexpr int kA = 0x1E, kB = 0x30, kQ = 0x10, kN = 0x31, kY = 0x15, kEnter = 0x1C;
-constexpr int kH = 0x23, kJ = 0x24, kL = 0x26, kU = 0x16;
-constexpr int kLeftShift = 0x2A; // no character
+using namespace keld::xt;
 
 // Starts the level with a hero and monsters, as play_game does.
 void enter_level_1(Game& game) {
@@ -173,8 +170,8 @@ TEST(DebugKeys, TheWarpTakesOneToEightAndIgnoresOtherAnswers) {
         int level;
         int outcome;
     };
-    for (const Case& c : {Case{kKey3, 2, keld::kLevelDone}, Case{kKey1, 0, keld::kLevelDone},
-                          Case{kKey9, 1, keld::kPlaying}, Case{kQ, 1, keld::kPlaying}}) {
+    for (const Case& c : {Case{k3, 2, keld::kLevelDone}, Case{k1, 0, keld::kLevelDone}, Case{k9, 1, keld::kPlaying},
+                          Case{kQ, 1, keld::kPlaying}}) {
         GameRig rig;
         int level = -1;
         int outcome = -1;
@@ -204,7 +201,7 @@ TEST(KeyboardSetup, AssignsThePressedKeyButNeverLeftShiftAndSavesIt) {
     });
     std::uint8_t while_shift_held = 0;
     rig.run(200, [&](int hand_overs, Machine& machine) {
-        type_key_at(30, kKey1, hand_overs, machine); // change the up key
+        type_key_at(30, k1, hand_overs, machine); // change the up key
         if (hand_overs == 40) machine.key_event(kLeftShift, true);
         if (hand_overs == 60) while_shift_held = rig.game()->control_panel.scan_codes[0];
         type_key_at(60, kQ, hand_overs, machine); // Shift is still held: Q is taken

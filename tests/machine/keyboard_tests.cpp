@@ -7,6 +7,7 @@
 #include "formats/load_image_layout.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/scan_codes.h"
 
 namespace keld {
 namespace {
@@ -35,9 +36,9 @@ TEST(Keyboard, ScanCodeTableCoversThePcKeysAndIgnoresTheRest) {
 
 gw2::GameData data_with_key_chars() {
     gw2::GameData data;
-    data.image.assign(gw2::kDataSegmentOffset + 11642 + 128, 0);
-    data.image[gw2::kDataSegmentOffset + 11642 + 30] = 'a';
-    data.image[gw2::kDataSegmentOffset + 11642 + 28] = 13;
+    data.image.assign(gw2::kDataSegmentOffset + gw2::kKeyCharacters + 128, 0);
+    data.image[gw2::kDataSegmentOffset + gw2::kKeyCharacters + xt::kA] = 'a';
+    data.image[gw2::kDataSegmentOffset + gw2::kKeyCharacters + xt::kEnter] = 13;
     return data;
 }
 
@@ -45,24 +46,24 @@ TEST(Keyboard, KeyEventsKeepTheTableAndTheLastPress) {
     gw2::GameData data = data_with_key_chars();
     Machine machine(data);
 
-    machine.key_event(30, true);
-    EXPECT_EQ(machine.keys[30], 1);
-    EXPECT_EQ(machine.last_scan, 30 | 128);
+    machine.key_event(xt::kA, true);
+    EXPECT_EQ(machine.keys[xt::kA], 1);
+    EXPECT_EQ(machine.last_scan, xt::kA | 128);
     EXPECT_EQ(machine.last_char(), 'a');
 
-    machine.last_scan &= 127;           // the game takes the press
-    machine.key_event(30 | 128, false); // bit 7 of the code is not part of the key
-    EXPECT_EQ(machine.keys[30], 0);
-    EXPECT_EQ(machine.last_scan, 30); // a release is no press
+    machine.last_scan &= 127;               // the game takes the press
+    machine.key_event(xt::kA | 128, false); // bit 7 of the code is not part of the key
+    EXPECT_EQ(machine.keys[xt::kA], 0);
+    EXPECT_EQ(machine.last_scan, xt::kA); // a release is no press
     EXPECT_EQ(machine.last_char(), 'a');
     EXPECT_EQ(machine.last_char(), 'a'); // reading does not clear it
 
-    machine.key_event(28, true);
-    machine.key_event(29, true);
-    EXPECT_EQ(machine.last_scan, 29 | 128);
+    machine.key_event(xt::kEnter, true);
+    machine.key_event(xt::kCtrl, true);
+    EXPECT_EQ(machine.last_scan, xt::kCtrl | 128);
     EXPECT_EQ(machine.last_char(), 0); // Ctrl types nothing
 
-    machine.key_event(28, true);
+    machine.key_event(xt::kEnter, true);
     machine.clear_keyboard();
     EXPECT_EQ(machine.keys, (std::array<std::uint8_t, 128>{}));
     EXPECT_EQ(machine.last_scan, 0);
@@ -72,9 +73,9 @@ TEST(Keyboard, KeyEventsKeepTheTableAndTheLastPress) {
 TEST(Keyboard, AnImageWithoutTheKeyTableTypesNothingButStillCountsThePress) {
     gw2::GameData data; // no load image at all
     Machine machine(data);
-    machine.key_event(30, true);
-    EXPECT_EQ(machine.keys[30], 1);
-    EXPECT_EQ(machine.last_scan, 30 | 128);
+    machine.key_event(xt::kA, true);
+    EXPECT_EQ(machine.keys[xt::kA], 1);
+    EXPECT_EQ(machine.last_scan, xt::kA | 128);
     EXPECT_EQ(machine.last_char(), 0);
 }
 

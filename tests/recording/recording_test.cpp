@@ -6,6 +6,7 @@
 
 #include "formats/error.h"
 #include "formats/file_io.h"
+#include "machine/scan_codes.h"
 #include "recording/recorder.h"
 #include "recording/recording.h"
 #include "tests/support/message_of.h"
@@ -174,12 +175,12 @@ struct RecordedMachine {
 TEST(Recorder, WritesWhatTheMachineReceivedAtTheTickItPrecedes) {
     RecordedMachine run;
     Machine& machine = run.machine;
-    machine.key_event(0x39, true);
-    machine.key_event(0x39, true); // an auto-repeat
+    machine.key_event(xt::kSpace, true);
+    machine.key_event(xt::kSpace, true); // an auto-repeat
     machine.run_frame();
     machine.set_pad(true, 2, false, false);
-    machine.set_pad(true, 2, false, false); // unchanged: nothing to record
-    machine.key_event(0xCB, true);          // bit 7 is no part of the key
+    machine.set_pad(true, 2, false, false);    // unchanged: nothing to record
+    machine.key_event(xt::kLeft | 0x80, true); // bit 7 is no part of the key
     machine.run_frame();
     machine.run_frame();
     machine.release_all_keys(); // the window lost the keyboard
@@ -187,12 +188,12 @@ TEST(Recorder, WritesWhatTheMachineReceivedAtTheTickItPrecedes) {
     machine.set_pad(true, 2, false, true);
 
     EXPECT_EQ(run.finish(), (std::vector<InputEvent>{
-                                key(0, true, 0x39),
-                                key(0, true, 0x39),
+                                key(0, true, xt::kSpace),
+                                key(0, true, xt::kSpace),
                                 pad(1, 2, false, false),
-                                key(1, true, 0x4B),
-                                key(3, false, 0x39),
-                                key(3, false, 0x4B),
+                                key(1, true, xt::kLeft),
+                                key(3, false, xt::kSpace),
+                                key(3, false, xt::kLeft),
                                 {.tick = 3, .kind = Kind::no_pad},
                                 pad(3, 2, false, true),
                             }));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dosexe/analysis.h"
+#include "formats/load_image_layout.h"
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_segment.h"
 #include "tools/sample_data/load_image.h"
@@ -75,26 +76,27 @@ TEST(SampleDataSegment, TablesHoldWhatTheGameReads) {
     gw2::install_game_tables(image());
     // The fade runs from black to the normal palette.
     for (int colour = 0; colour < 16; ++colour) {
-        EXPECT_EQ(gw2::ds_byte(image(), static_cast<std::uint16_t>(ds::kFade + colour)), 0);
-        EXPECT_EQ(gw2::ds_byte(image(), static_cast<std::uint16_t>(ds::kFade + 51 + colour)),
+        EXPECT_EQ(gw2::ds_byte(image(), static_cast<std::uint16_t>(gw2::kFadeTable + colour)), 0);
+        EXPECT_EQ(gw2::ds_byte(image(), static_cast<std::uint16_t>(gw2::kFadeTable + 3 * gw2::kFadeStepBytes + colour)),
                   colour < 8 ? colour : colour + 16);
     }
     // Keys that answer prompts: letters, digits, Space, Enter, and Esc for the single-tick mode.
-    EXPECT_EQ(gw2::ds_byte(image(), ds::kKeyChars + 21), 'y');
-    EXPECT_EQ(gw2::ds_byte(image(), ds::kKeyChars + 49), 'n');
-    EXPECT_EQ(gw2::ds_byte(image(), ds::kKeyChars + 2), '1');
-    EXPECT_EQ(gw2::ds_byte(image(), ds::kKeyChars + 57), ' ');
-    EXPECT_EQ(gw2::ds_byte(image(), ds::kKeyChars + 28), 13);
-    EXPECT_NE(gw2::ds_byte(image(), ds::kKeyChars + 1), 0);
-    EXPECT_EQ(gw2::ds_byte(image(), ds::kKeyChars + 42), 0); // Shift types nothing
+    EXPECT_EQ(gw2::ds_byte(image(), gw2::kKeyCharacters + 21), 'y');
+    EXPECT_EQ(gw2::ds_byte(image(), gw2::kKeyCharacters + 49), 'n');
+    EXPECT_EQ(gw2::ds_byte(image(), gw2::kKeyCharacters + 2), '1');
+    EXPECT_EQ(gw2::ds_byte(image(), gw2::kKeyCharacters + 57), ' ');
+    EXPECT_EQ(gw2::ds_byte(image(), gw2::kKeyCharacters + 28), 13);
+    EXPECT_NE(gw2::ds_byte(image(), gw2::kKeyCharacters + 1), 0);
+    EXPECT_EQ(gw2::ds_byte(image(), gw2::kKeyCharacters + 42), 0); // Shift types nothing
     // Markers lie on the picture.
     for (std::uint16_t level = 1; level <= 8; ++level) {
-        EXPECT_LT(gw2::ds_word(image(), static_cast<std::uint16_t>(ds::kMarkerX + 2 * level)), 320 - 16);
-        EXPECT_LT(gw2::ds_word(image(), static_cast<std::uint16_t>(ds::kMarkerY + 2 * level)), 200 - 16);
+        EXPECT_LT(gw2::ds_word(image(), static_cast<std::uint16_t>(gw2::kLevelMarkerX + 2 * level)), 320 - 16);
+        EXPECT_LT(gw2::ds_word(image(), static_cast<std::uint16_t>(gw2::kLevelMarkerY + 2 * level)), 200 - 16);
     }
     // The random table is a shuffle: every byte value once.
     std::set<int> values;
-    for (std::uint16_t i = 0; i < 256; ++i) values.insert(gw2::table_byte(static_cast<std::uint16_t>(ds::kRandom + i)));
+    for (std::uint16_t i = 0; i < 256; ++i)
+        values.insert(gw2::table_byte(static_cast<std::uint16_t>(gw2::kRandomTable + i)));
     EXPECT_EQ(values.size(), 256u);
 }
 
@@ -131,7 +133,7 @@ TEST(SampleDataSegment, TilePropertiesMatchTheTileKinds) {
     // (nothing special) in place of the block.
     for (std::uint16_t variant = 0; variant < 5; ++variant) {
         const auto middle_right =
-            gw2::table_word(static_cast<std::uint16_t>(ds::kDoorTiles + (variant * 3 + 1) * 4 + 2));
+            gw2::table_word(static_cast<std::uint16_t>(gw2::kDoorTiles + (variant * 3 + 1) * 4 + 2));
         EXPECT_EQ(gw2::tile_special(middle_right), variant < 2 ? 0 : 2) << variant;
     }
 }
@@ -139,7 +141,7 @@ TEST(SampleDataSegment, TilePropertiesMatchTheTileKinds) {
 TEST(SampleDataSegment, EveryStateIsValidAndLinked) {
     gw2::install_game_tables(image());
     const auto states = make_states();
-    ASSERT_EQ(states.size(), static_cast<std::size_t>(ds::kStateCount));
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(gw2::kStateCount));
     for (const gw2::ActorState& row : states) {
         SCOPED_TRACE("state " + std::to_string(row.id));
         const auto read = gw2::find_state(row.id);

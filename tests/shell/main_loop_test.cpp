@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint64_t kOneTickNs = 14'268'200; // a little over one tick: one tick a pass
 constexpr std::uint64_t kEightTicksNs = 8 * kOneTickNs;
-constexpr int kKeyCharTable = 11642;
 
 // What the game saw of the Machine at one tick.
 struct Seen {
@@ -49,8 +48,8 @@ struct LoopRun {
     bool vsync = true;
 
     LoopRun() {
-        data.image.assign(gw2::kDataSegmentOffset + kKeyCharTable + 128, 0);
-        data.image[gw2::kDataSegmentOffset + kKeyCharTable + 30] = 'a';
+        data.image.assign(gw2::kDataSegmentOffset + gw2::kKeyCharacters + 128, 0);
+        data.image[gw2::kDataSegmentOffset + gw2::kKeyCharacters + 30] = 'a';
         data.sound_table = {gw2::Sound{}, sound(1, {1000, 0, 2000}), sound(1, std::vector<std::uint16_t>(5000, 700))};
         host.step_ns = kOneTickNs;
         host.quit_when_script_ends = false;

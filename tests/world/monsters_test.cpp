@@ -3,16 +3,16 @@
 #include <array>
 #include <string_view>
 
+#include "formats/load_image_layout.h"
 #include "tests/world/small_world.h"
+#include "world/object_kinds.h"
 
 namespace keld::testing {
 namespace {
 
-constexpr std::uint16_t kRandomTable = 12324;
-
 // The value the next draw from the shared random table will give.
 int upcoming_random(const World& world) {
-    return gw2::table_byte(static_cast<std::uint16_t>(kRandomTable + ((world.random_index + 1) & 0xFF)));
+    return gw2::table_byte(static_cast<std::uint16_t>(gw2::kRandomTable + ((world.random_index + 1) & 0xFF)));
 }
 
 TEST(Walker, TurnsAtBothEndsOfALedgeAndPausesItsThinkingAfterATurn) {
@@ -22,7 +22,7 @@ TEST(Walker, TurnsAtBothEndsOfALedgeAndPausesItsThinkingAfterATurn) {
         "#......................#", "#...........1..........#", "#.........mmmmm........#", "#......................#",
         "#......................#", "#P.....................#", "#......................#", "########################"};
     SmallWorld w(kLedge);
-    Enemy& crawler = w.first(2);
+    Enemy& crawler = w.first(kind::kCrawler);
     int turns = 0;
     for (int t = 0; t < 900; ++t) {
         const int facing = crawler.dir_x;
@@ -49,7 +49,7 @@ TEST(Walker, ASecondTurnDuringAPauseCancelsIt) {
         "#......................#", "#...........1..........#", "#.........mmmmm........#", "#......................#",
         "#......................#", "#P.....................#", "#......................#", "########################"};
     SmallWorld w(kLedge);
-    Enemy& crawler = w.first(2);
+    Enemy& crawler = w.first(kind::kCrawler);
     crawler.think_delay = 30; // longer than a walk across the ledge
     const int facing = crawler.dir_x;
     for (int t = 0; t < 400 && crawler.dir_x == facing; ++t) w.run(1);
@@ -76,7 +76,7 @@ TEST(Hopper, TurnsBackOnLandingOnlyAfterBumpingAWallDuringTheHop) {
     for (const Case c : {Case{"open floor", kOpen, 1, 7}, Case{"pillar", kPillar, -1, 0}}) {
         SmallWorld w(c.rows);
         w.world.invincible = true; // the hopper may land on him
-        Enemy& hopper = w.first(7);
+        Enemy& hopper = w.first(kind::kHopper);
         hopper.active = true; // below the view of so small a map
         bool leapt = false;
         bool landed = false;
@@ -99,7 +99,7 @@ TEST(Debris, FliesBackFromAWallAtHalfSpeedAndSinksIntoTheFloor) {
         "#......................#", "#......................#", "#......................#", "#......................#",
         "#......................#", "#.............P........#", "#......................#", "########################"};
     SmallWorld w(kRoom);
-    Enemy& piece = w.world.spawn(18, 2 * 256, 8 * 256, -1, 3416);
+    Enemy& piece = w.world.spawn(kind::kEffect, 2 * 256, 8 * 256, -1, 3416);
     piece.active = true;
     piece.speed_x = -30;
     piece.speed_y = -40;
@@ -131,7 +131,7 @@ TEST(Ricochet, BouncesTwelveTimesAndVanishesOnTheThirteenth) {
         "#......................#", "########################", "#......................#", "#......................#",
         "#......................#", "#P.....................#", "#......................#", "########################"};
     SmallWorld w(kCorridor);
-    Enemy& orb = w.world.spawn(17, 4 * 256, 4 * 256 + 384, 1, 4916);
+    Enemy& orb = w.world.spawn(kind::kWardenOrb, 4 * 256, 4 * 256 + 384, 1, 4916);
     orb.active = true;
     orb.dir_y = 1;
     const int serial = orb.serial;
@@ -175,7 +175,7 @@ int count_kind(const World& world, int kind) {
 
 TEST(Boss, CallsBothMinionsOnItsThreeHundredAndFirstRun) {
     SmallWorld w(kHall);
-    Enemy& drake = w.first(11);
+    Enemy& drake = w.first(kind::kDrake);
     run_routine(w, drake, kBoss, 300);
     EXPECT_EQ(count_kind(w.world, 14), 0);
     run_routine(w, drake, kBoss, 1);
@@ -196,7 +196,7 @@ TEST(Boss, CallsBothMinionsOnItsThreeHundredAndFirstRun) {
 
 TEST(Boss, ReplacesADeadMinionAfterThreeHundredRunsAndItsAttackDelaysTheSecond) {
     SmallWorld w(kHall);
-    Enemy& drake = w.first(11);
+    Enemy& drake = w.first(kind::kDrake);
     run_routine(w, drake, kBoss, 301);
     ASSERT_EQ(count_kind(w.world, 14), 2);
     // The first minion dies; its replacement comes on the 301st run after.
@@ -230,7 +230,7 @@ TEST(Boss, ReplacesADeadMinionAfterThreeHundredRunsAndItsAttackDelaysTheSecond) 
 
 TEST(Volley, FiresFourEmbersOnItsSixtyFirstRunAndOnEveryRunAfter) {
     SmallWorld w(kHall);
-    Enemy& drake = w.first(11);
+    Enemy& drake = w.first(kind::kDrake);
     run_routine(w, drake, kVolley, 60);
     EXPECT_EQ(count_kind(w.world, 15), 0);
     run_routine(w, drake, kVolley, 1);
@@ -268,7 +268,7 @@ TEST(Spider, ItsThreadLengthWrapsInSixteenBitsAndItsThreadIsDrawnFromTheAnchor) 
     // Above the anchor reads as a long way down; 65536 more than the limit reads as short.
     for (const Case c : {Case{1536, false}, Case{1537, true}, Case{-16, true}, Case{65536 + 100, false}}) {
         SmallWorld w(kRoom);
-        Enemy& spider = w.first(5);
+        Enemy& spider = w.first(kind::kSpider);
         spider.dir_y = 1;
         spider.set_state(4456);
         spider.y = spider.aux + c.below_anchor;
@@ -279,7 +279,7 @@ TEST(Spider, ItsThreadLengthWrapsInSixteenBitsAndItsThreadIsDrawnFromTheAnchor) 
         EXPECT_EQ(spider.dir_y, c.climbs ? -1 : 1) << c.below_anchor;
     }
     SmallWorld w(kRoom);
-    Enemy& spider = w.first(5);
+    Enemy& spider = w.first(kind::kSpider);
     EXPECT_TRUE(spider.thread_sprites().empty()) << "no thread while it waits";
     spider.set_state(4456);
     spider.y = spider.aux + 200;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "formats/load_image_layout.h"
 #include "tests/world/world_fixture.h"
 #include "world/enemy.h"
 #include "world/player.h"
@@ -357,8 +358,8 @@ TEST_F(ObjectTest, RandomNumbersStepTheSharedIndexAndWrap) {
     EXPECT_EQ(index, 255);
     const int b = keld::next_random(index);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(a, gw2::table_byte(12324 + 255));
-    EXPECT_EQ(b, gw2::table_byte(12324));
+    EXPECT_EQ(a, gw2::table_byte(gw2::kRandomTable + 255));
+    EXPECT_EQ(b, gw2::table_byte(gw2::kRandomTable));
 }
 
 } // namespace

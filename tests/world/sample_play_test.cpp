@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/world/world_fixture.h"
 #include "tools/sample_data/levels.h"
+#include "world/object_kinds.h"
 #include "world/world.h"
 
 // Scenarios on the sample game's levels: scripted controls kept as small text files in
@@ -25,8 +27,10 @@
 // Controls: none, up, up-right, right, down-right, down, down-left, left, up-left, jump,
 // fire. Conditions: outcome=V, score=V, score>=V, lives=V, ammo=V, column>=C,
 // column<=C (the hero's cell column), row<=R, object=KIND:STATE (an active object),
-// no-object=KIND, hero-state=S, airborne=1 or 0 (jumping or falling, or not). '#'
-// starts a comment.
+// no-object=KIND, hero-state=S, airborne=1 or 0 (jumping or falling, or not). A KIND
+// is a number or a name (crawler, flipper, …, effect); an outcome is a number, or
+// playing, level-done, boss-dead or the name of a death cause (flipper, deadly-tile, …).
+// '#' starts a comment.
 namespace keld::testing {
 namespace {
 
@@ -38,6 +42,49 @@ struct Condition {
     std::int64_t value = 0;
     std::int64_t value2 = 0; // the state of object=KIND:STATE
 };
+
+using Names = std::map<std::string, std::int64_t, std::less<>>;
+
+const Names kKindNames = {
+    {"crawler", kind::kCrawler},
+    {"gunner", kind::kGunner},
+    {"flipper", kind::kFlipper},
+    {"spider", kind::kSpider},
+    {"mound", kind::kMound},
+    {"hopper", kind::kHopper},
+    {"wisp", kind::kWisp},
+    {"prize", kind::kPrize},
+    {"warden", kind::kWarden},
+    {"drake", kind::kDrake},
+    {"cage", kind::kCage},
+    {"boss-minion", kind::kBossMinion},
+    {"volley-shot", kind::kVolleyShot},
+    {"enemy-bolt", kind::kEnemyBolt},
+    {"warden-orb", kind::kWardenOrb},
+    {"effect", kind::kEffect},
+};
+
+const Names kOutcomeNames = {
+    {"playing", kPlaying},
+    {"level-done", kLevelDone},
+    {"boss-dead", kBossDead},
+    {"enemy-bolt", death::kEnemyBolt},
+    {"flipper", death::kFlipper},
+    {"crawler", death::kCrawler},
+    {"spider", death::kSpider},
+    {"mound", death::kMound},
+    {"hopper", death::kHopper},
+    {"boss-and-brood", death::kBossAndBrood},
+    {"deadly-tile", death::kDeadlyTile},
+};
+
+// A number, or a name from `names`.
+std::int64_t number_or_name(const std::string& text, const Names* names) {
+    if (names != nullptr) {
+        if (const auto found = names->find(text); found != names->end()) return found->second;
+    }
+    return std::stoll(text);
+}
 
 Condition parse_condition(const std::string& text) {
     Condition c;
@@ -51,7 +98,10 @@ Condition parse_condition(const std::string& text) {
         c.value2 = std::stoll(value.substr(colon + 1));
         value = value.substr(0, colon);
     }
-    c.value = std::stoll(value);
+    const Names* names = c.what == "outcome"                           ? &kOutcomeNames
+                         : c.what == "object" || c.what == "no-object" ? &kKindNames
+                                                                       : nullptr;
+    c.value = number_or_name(value, names);
     return c;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/sample_data/load_image.h"
 #include "world/game_tables.h"
 #include "world/object.h"
+#include "world/routine_numbers.h"
 
 namespace world_test {
 
@@ -74,7 +75,7 @@ inline gw2::Bytes inert_image() {
     put_row(image, {kEvery, kBlockSprite, kBlockSprite, 1, 5, 100, 100, 3, 0, 0, kEvery});
     put_row(image, {kFast, kBlockSprite, kBlockSprite, 0, 1, 300, 300, 0, 0, 0, kFast});
     put_row(image, {kBadNext, kBlockSprite, kBlockSprite, 0, 1, 0, 0, 0, 0, 0, 2246});
-    put_row(image, {kMound, kBlockSprite, kBlockSprite, 0, 10, 0, 0, 0, 19691, 0, kMound});
+    put_row(image, {kMound, kBlockSprite, kBlockSprite, 0, 10, 0, 0, 0, keld::routines::kWakeOnTouch, 0, kMound});
     return image;
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "formats/load_image_layout.h"
 #include "tests/world/world_fixture.h"
+#include "world/object_kinds.h"
 #include "world/world.h"
 
 namespace {
@@ -116,7 +118,7 @@ TEST_F(WorldTest, StartLevelAndNewGameReset) {
     world.lives = 1;
     world.outcome = -3;
     world.random_index = 77;
-    world.spawn(4, 0, 0, 1, kInert);
+    world.spawn(keld::kind::kFlipper, 0, 0, 1, kInert);
     world.reset_random_per_level = false;
     world.start_level(level, 2);
     EXPECT_EQ(world.outcome, keld::kPlaying);
@@ -301,7 +303,7 @@ TEST_F(WorldTest, TouchRecordsTheLastDoorCellInColumnOrder) {
 
 void expect_block(const World& world, int cx, int cy, int variant) {
     for (int r = 0; r < 3; ++r) {
-        const auto entry = static_cast<std::uint16_t>(2176 + (variant * 3 + r) * 4);
+        const auto entry = static_cast<std::uint16_t>(gw2::kDoorTiles + (variant * 3 + r) * 4);
         EXPECT_EQ(keld::tile_at(world.map, cx - 1, cy - 1 + r), gw2::table_word(entry)) << "row " << r;
         EXPECT_EQ(keld::tile_at(world.map, cx, cy - 1 + r), gw2::table_word(static_cast<std::uint16_t>(entry + 2)))
             << "row " << r;
@@ -354,7 +356,7 @@ TEST_F(WorldTest, ActionsOpenBlocksAndGoThroughDoors) {
         if (c.prize >= 0) {
             ASSERT_EQ(world.objects.size(), 1u);
             const Enemy& prize = world.objects[0];
-            EXPECT_EQ(prize.kind, 9);
+            EXPECT_EQ(prize.kind, keld::kind::kPrize);
             EXPECT_EQ(prize.bonus, c.prize);
             EXPECT_EQ(prize.state.id, 3056 + 40 * c.prize);
             EXPECT_EQ(prize.x, 5 * 256);
@@ -393,7 +395,7 @@ TEST_F(WorldTest, DoorsLeadingToDoorsKeepThemAndBlocksStopAtTheMapEdge) {
     world.replace_block(world.map.width, world.map.height - 1, 4);
     std::vector<std::uint16_t> expected = before;
     const auto word = [](int variant, int r, int side) {
-        return gw2::table_word(static_cast<std::uint16_t>(2176 + (variant * 3 + r) * 4 + 2 * side));
+        return gw2::table_word(static_cast<std::uint16_t>(gw2::kDoorTiles + (variant * 3 + r) * 4 + 2 * side));
     };
     const auto w = static_cast<std::size_t>(world.map.width);
     const auto h = static_cast<std::size_t>(world.map.height);
@@ -424,7 +426,7 @@ TEST_F(WorldTest, ObjectsSpawnedDuringATickWaitForTheNext) {
     ASSERT_EQ(world.objects.size(), 1u);
     const Enemy& prize = world.objects[0];
     ASSERT_TRUE(keld::overlaps(world.player, prize));
-    EXPECT_EQ(prize.kind, 9) << "not collected in the tick it appeared";
+    EXPECT_EQ(prize.kind, keld::kind::kPrize) << "not collected in the tick it appeared";
     EXPECT_FALSE(prize.active) << "not woken";
     EXPECT_EQ(prize.ticks, 0) << "not stepped";
     EXPECT_EQ(world.score, 0u);
@@ -436,7 +438,7 @@ TEST_F(WorldTest, ObjectsSpawnedDuringATickWaitForTheNext) {
 TEST_F(WorldTest, ObjectsWhoseStatesEndWithoutSuccessorLeaveTheList) {
     start(kRoom);
     at_hero(3, 1, kShort);
-    world.spawn(3, 2000, 600, 1, 2246); // names no state
+    world.spawn(keld::kind::kGunner, 2000, 600, 1, 2246); // names no state
     const int serial = at_hero(3, 1, kInert).serial;
     EXPECT_EQ(world.objects[1].kind, 0);
     world.tick(idle);
@@ -462,8 +464,8 @@ TEST_F(WorldTest, ObjectsWakeInsideTheActivationWindow) {
     const gw2::SpriteInfo& info = gw2::sprite_info(kBlockSprite);
     // Objects whose box starts at the left of a cell and ends inside it.
     const auto place = [&](int cx, int cy) -> Enemy& {
-        return world.spawn(4, cx * 256 - info.offset_x - info.box_left, cy * 256 - info.offset_y - info.box_top, 1,
-                           kInert);
+        return world.spawn(keld::kind::kFlipper, cx * 256 - info.offset_x - info.box_left,
+                           cy * 256 - info.offset_y - info.box_top, 1, kInert);
     };
     Enemy& left_out = place(vx - 2, vy + 5);
     Enemy& left_in = place(vx - 1, vy + 5);
@@ -517,7 +519,7 @@ TEST_F(WorldTest, ExtraLivesAtScoreMultiples) {
 
 TEST_F(WorldTest, ShotsHitBoxesInclusively) {
     start(kRoom);
-    Enemy& target = world.spawn(4, 2000, 600, 1, kInert);
+    Enemy& target = world.spawn(keld::kind::kFlipper, 2000, 600, 1, kInert);
     target.active = target.shootable = target.damageable = true;
     target.hit_points = 5;
     struct Case {
@@ -546,7 +548,7 @@ TEST_F(WorldTest, ShotsHitBoxesInclusively) {
     target.shootable = false;
     EXPECT_FALSE(world.shot_at(target.left, target.top));
 
-    Enemy& boxless = world.spawn(4, 3000, 600, 1, kInert);
+    Enemy& boxless = world.spawn(keld::kind::kFlipper, 3000, 600, 1, kInert);
     boxless.active = boxless.shootable = true;
     boxless.sprite = gw2::kSpriteCount;
     boxless.update_box();
@@ -575,7 +577,7 @@ TEST_F(WorldTest, TheLastHitPointKills) {
         EXPECT_EQ(e.kind, killed ? 0 : c.kind);
         EXPECT_EQ(e.hit_points, c.hit_points - 1) << "no kill below zero";
         std::size_t pieces = 0;
-        for (const Enemy& o : world.objects) pieces += o.kind == 18 && !o.active ? 1 : 0;
+        for (const Enemy& o : world.objects) pieces += o.kind == keld::kind::kEffect && !o.active ? 1 : 0;
         EXPECT_EQ(pieces, c.pieces);
         EXPECT_EQ(world.score, c.score);
         if (killed) {
@@ -591,11 +593,11 @@ TEST_F(WorldTest, ABossDeathClearsTheArenaBeforeTheLevelEnds) {
     for (const int number : {3, 8}) {
         SCOPED_TRACE("level " + std::to_string(number));
         start(kRoom, number);
-        Enemy& boss = world.spawn(10, 3000, 500, -1, kInert);
+        Enemy& boss = world.spawn(keld::kind::kWarden, 3000, 500, -1, kInert);
         boss.active = boss.shootable = boss.damageable = true;
         boss.hit_points = 1;
         for (const int kind : {14, 15, 17, 16}) world.spawn(kind, 2000, 500, 1, kInert).active = true;
-        world.spawn(12, 1000, 500, 1, kInert).active = true;
+        world.spawn(keld::kind::kCage, 1000, 500, 1, kInert).active = true;
         ASSERT_TRUE(world.shot_at(boss.left, boss.top));
         EXPECT_EQ(world.outcome, keld::kBossDead);
         EXPECT_EQ(count_kind(14) + count_kind(15) + count_kind(17), 0) << "the minions fall with the boss";
@@ -604,7 +606,7 @@ TEST_F(WorldTest, ABossDeathClearsTheArenaBeforeTheLevelEnds) {
         // Two pieces from the hit, fourteen from the body, then the score pop-up.
         std::vector<const Enemy*> pieces;
         for (const Enemy& o : world.objects) {
-            if (o.kind == 18 && !o.active) pieces.push_back(&o);
+            if (o.kind == keld::kind::kEffect && !o.active) pieces.push_back(&o);
         }
         ASSERT_EQ(pieces.size(), 16u);
         const Enemy& tenth = *pieces[2 + 10];
@@ -637,7 +639,7 @@ TEST_F(WorldTest, AnInvincibleHeroTouchingAFoeKeepsWhatTheTickHadDecided) {
         SCOPED_TRACE("the arena of a dead boss");
         start(kRoom, 8);
         world.invincible = true;
-        world.spawn(12, 1000, 500, 1, kInert).active = true;
+        world.spawn(keld::kind::kCage, 1000, 500, 1, kInert).active = true;
         Enemy& foe = at_hero(4);
         const int foe_serial = foe.serial;
         world.outcome = keld::kBossDead;
@@ -680,7 +682,7 @@ gw2::Level shooting_range() {
 TEST_F(WorldTest, ShotRaysInEveryDirection) {
     level = shooting_range();
     world.start_level(level, 1);
-    Enemy& target = world.spawn(4, 15 * 256, 14 * 256, 1, kInert);
+    Enemy& target = world.spawn(keld::kind::kFlipper, 15 * 256, 14 * 256, 1, kInert);
     target.active = target.shootable = true;
     struct Case {
         const char* what;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "formats/bytes.h"
 #include "formats/error.h"
 #include "game/game.h"
 #include "machine/sound_synthesis.h"
@@ -14,16 +15,6 @@
 namespace keld::tool {
 
 namespace {
-
-void put_u16(gw2::Bytes& bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32(gw2::Bytes& bytes, std::uint32_t value) {
-    put_u16(bytes, value & 0xFFFF);
-    put_u16(bytes, value >> 16);
-}
 
 void put_tag(gw2::Bytes& bytes, const char (&tag)[5]) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(tag[i]));
@@ -101,19 +92,19 @@ gw2::Bytes wav_file(const std::vector<std::int16_t>& samples, int sample_rate) {
     gw2::Bytes bytes;
     bytes.reserve(44 + data_bytes);
     put_tag(bytes, "RIFF");
-    put_u32(bytes, 36 + data_bytes);
+    gw2::append_u32(bytes, 36 + data_bytes);
     put_tag(bytes, "WAVE");
     put_tag(bytes, "fmt ");
-    put_u32(bytes, 16);
-    put_u16(bytes, 1); // PCM
-    put_u16(bytes, 1); // mono
-    put_u32(bytes, static_cast<std::uint32_t>(sample_rate));
-    put_u32(bytes, static_cast<std::uint32_t>(sample_rate) * 2);
-    put_u16(bytes, 2);  // bytes per frame
-    put_u16(bytes, 16); // bits per sample
+    gw2::append_u32(bytes, 16);
+    gw2::append_u16(bytes, 1); // PCM
+    gw2::append_u16(bytes, 1); // mono
+    gw2::append_u32(bytes, static_cast<std::uint32_t>(sample_rate));
+    gw2::append_u32(bytes, static_cast<std::uint32_t>(sample_rate) * 2);
+    gw2::append_u16(bytes, 2);  // bytes per frame
+    gw2::append_u16(bytes, 16); // bits per sample
     put_tag(bytes, "data");
-    put_u32(bytes, data_bytes);
-    for (const std::int16_t sample : samples) put_u16(bytes, static_cast<std::uint16_t>(sample));
+    gw2::append_u32(bytes, data_bytes);
+    for (const std::int16_t sample : samples) gw2::append_u16(bytes, static_cast<std::uint16_t>(sample));
     return bytes;
 }
 

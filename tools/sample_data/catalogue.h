@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/level.h"
+
 // The numbers that tie the sample game together: which sprite is which, how big it is,
 // where its hit box and drawing offset lie, and which 16×16 tile does what. The state
 // table, the levels and the art all refer to these.
@@ -160,7 +162,7 @@ struct Point {
     int x = 0;
     int y = 0;
 };
-inline constexpr std::array<Point, 8> kMarkerPositions{
+inline constexpr std::array<Point, gw2::kLevelCount> kMarkerPositions{
     {{118, 138}, {150, 120}, {186, 132}, {220, 112}, {250, 90}, {222, 66}, {182, 52}, {140, 36}}};
 
 } // namespace keld::sample

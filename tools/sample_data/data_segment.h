@@ -12,22 +12,6 @@
 // by, each at the offset where the program looks for it.
 namespace keld::sample {
 
-namespace ds {
-inline constexpr std::uint16_t kMarkerX = 272; // 9 words, level n at + 2n
-inline constexpr std::uint16_t kMarkerY = 290;
-inline constexpr std::uint16_t kDoorTiles = 2176;
-inline constexpr std::uint16_t kStates = gw2::kFirstStateId;
-inline constexpr int kStateCount = gw2::kStateCount;
-inline constexpr int kStateSize = gw2::kStateSize;
-inline constexpr std::uint16_t kPoints = 4996;
-inline constexpr std::uint16_t kSpread = 5048;
-inline constexpr std::uint16_t kTileProperties = gw2::kTilePropertyBlock;
-inline constexpr int kTilePropertyEntries = 858;
-inline constexpr std::uint16_t kFade = 10732;
-inline constexpr std::uint16_t kKeyChars = 11642;
-inline constexpr std::uint16_t kRandom = gw2::kRandomTable;
-} // namespace ds
-
 // A text the program prints, found by its offset. In `text`, '~' stands for the
 // colour escape (byte 127): the letter after it picks the colour.
 struct NamedText {

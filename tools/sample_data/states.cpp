@@ -14,9 +14,6 @@ namespace {
 
 using namespace keld::routines;
 
-// A monster woken by the hero's touch; the World looks for it by this number.
-constexpr std::uint16_t kWakeOnTouch = 19691;
-
 struct Table {
     std::map<std::uint16_t, gw2::ActorState> rows;
 
@@ -198,8 +195,8 @@ std::vector<gw2::ActorState> make_states() {
     lurkers(table);
     bosses(table);
     std::vector<gw2::ActorState> states;
-    for (int k = 0; k < ds::kStateCount; ++k) {
-        const auto id = static_cast<std::uint16_t>(ds::kStates + ds::kStateSize * k);
+    for (int k = 0; k < gw2::kStateCount; ++k) {
+        const auto id = static_cast<std::uint16_t>(gw2::kFirstStateId + gw2::kStateSize * k);
         const auto found = table.rows.find(id);
         if (found != table.rows.end()) {
             states.push_back(found->second);

@@ -2,6 +2,8 @@
 #include <cstdint>
 
 #include "formats/ega_colours.h"
+#include "formats/level.h"
+#include "formats/load_image_layout.h"
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_segment.h"
 #include "tools/sample_data/image_layout.h"
@@ -10,30 +12,30 @@ namespace keld::sample {
 
 namespace {
 
-constexpr std::uint16_t kTilePropertySize = 16 + 5 * ds::kTilePropertyEntries;
+constexpr std::uint16_t kTilePropertySize = 16 + 5 * gw2::kTileCount;
 
 constexpr std::array kTables{
-    NamedTable{ds::kMarkerX, 18, "level marker x"},
-    NamedTable{ds::kMarkerY, 18, "level marker y"},
-    NamedTable{ds::kDoorTiles, 60, "door and block tiles"},
-    NamedTable{ds::kStates, ds::kStateCount* ds::kStateSize, "states"},
-    NamedTable{ds::kPoints, 26, "points per kind"},
-    NamedTable{ds::kSpread, 16, "gun spread"},
-    NamedTable{ds::kTileProperties, kTilePropertySize, "tile properties"},
-    NamedTable{ds::kFade, 68, "fade steps"},
-    NamedTable{ds::kKeyChars, 128, "key characters"},
-    NamedTable{ds::kRandom, 256, "random bytes"},
+    NamedTable{gw2::kLevelMarkerX, 18, "level marker x"},
+    NamedTable{gw2::kLevelMarkerY, 18, "level marker y"},
+    NamedTable{gw2::kDoorTiles, 60, "door and block tiles"},
+    NamedTable{gw2::kFirstStateId, gw2::kStateCount* gw2::kStateSize, "states"},
+    NamedTable{gw2::kKillPoints, 26, "points per kind"},
+    NamedTable{gw2::kGunSpread, 16, "gun spread"},
+    NamedTable{gw2::kTilePropertyBlock, kTilePropertySize, "tile properties"},
+    NamedTable{gw2::kFadeTable, 4 * gw2::kFadeStepBytes, "fade steps"},
+    NamedTable{gw2::kKeyCharacters, 128, "key characters"},
+    NamedTable{gw2::kRandomTable, 256, "random bytes"},
 };
 
 std::size_t at(std::uint16_t offset) { return kDataSegmentOffset + offset; }
 
 void write_markers(ByteWriter& out) {
-    out.u16(at(ds::kMarkerX), static_cast<std::uint16_t>(kMarkerPositions[0].x));
-    out.u16(at(ds::kMarkerY), static_cast<std::uint16_t>(kMarkerPositions[0].y));
-    for (std::size_t level = 1; level <= 8; ++level) {
-        const Point& point = kMarkerPositions[level - 1];
-        out.u16(at(static_cast<std::uint16_t>(ds::kMarkerX + 2 * level)), static_cast<std::uint16_t>(point.x));
-        out.u16(at(static_cast<std::uint16_t>(ds::kMarkerY + 2 * level)), static_cast<std::uint16_t>(point.y));
+    out.u16(at(gw2::kLevelMarkerX), static_cast<std::uint16_t>(kMarkerPositions[0].x));
+    out.u16(at(gw2::kLevelMarkerY), static_cast<std::uint16_t>(kMarkerPositions[0].y));
+    for (int level = 1; level <= gw2::kLevelCount; ++level) {
+        const Point& point = kMarkerPositions[static_cast<std::size_t>(level - 1)];
+        out.u16(at(static_cast<std::uint16_t>(gw2::kLevelMarkerX + 2 * level)), static_cast<std::uint16_t>(point.x));
+        out.u16(at(static_cast<std::uint16_t>(gw2::kLevelMarkerY + 2 * level)), static_cast<std::uint16_t>(point.y));
     }
 }
 
@@ -44,7 +46,7 @@ void write_door_tiles(ByteWriter& out) {
                                                    tile::kOpenDoor, tile::kOpenDoor};
     for (std::size_t variant = 0; variant < 5; ++variant) {
         for (std::size_t row = 0; row < 3; ++row) {
-            const std::size_t place = at(ds::kDoorTiles) + (variant * 3 + row) * 4;
+            const std::size_t place = at(gw2::kDoorTiles) + (variant * 3 + row) * 4;
             const auto left = static_cast<std::uint16_t>(kFirstTile[variant] + static_cast<int>(row) * 2);
             out.u16(place, left);
             out.u16(place + 2, static_cast<std::uint16_t>(left + 1));
@@ -56,7 +58,7 @@ void write_door_tiles(ByteWriter& out) {
 void write_points(ByteWriter& out) {
     static constexpr std::array<std::int16_t, 13> kPoints{-1, -1, 2, 2, 1, 2, 3, 3, -1, -1, 5, 5, -1};
     for (std::size_t kind = 0; kind < kPoints.size(); ++kind) {
-        out.u16(at(ds::kPoints) + 2 * kind, static_cast<std::uint16_t>(kPoints[kind]));
+        out.u16(at(gw2::kKillPoints) + 2 * kind, static_cast<std::uint16_t>(kPoints[kind]));
     }
 }
 
@@ -64,7 +66,7 @@ void write_points(ByteWriter& out) {
 void write_spread(ByteWriter& out) {
     static constexpr std::array<std::int16_t, 8> kSpread{-176, -128, -88, 56, 88, 128, 176, 240};
     for (std::size_t row = 0; row < kSpread.size(); ++row) {
-        out.u16(at(ds::kSpread) + 2 * row, static_cast<std::uint16_t>(kSpread[row]));
+        out.u16(at(gw2::kGunSpread) + 2 * row, static_cast<std::uint16_t>(kSpread[row]));
     }
 }
 
@@ -89,16 +91,16 @@ TileFlags flags_of(TileKind kind) {
 // words that say where each array starts, counted from the block's first byte.
 void write_tile_properties(ByteWriter& out) {
     static constexpr std::array<std::uint16_t, 5> kWordAt{4, 6, 8, 10, 14};
-    const std::size_t base = at(ds::kTileProperties);
+    const std::size_t base = at(gw2::kTilePropertyBlock);
     for (std::size_t array = 0; array < 5; ++array) {
-        out.u16(base + kWordAt[array], static_cast<std::uint16_t>(16 + array * ds::kTilePropertyEntries));
+        out.u16(base + kWordAt[array], static_cast<std::uint16_t>(16 + array * gw2::kTileCount));
     }
     const auto& tiles = tile_specs();
     for (std::size_t t = 0; t < tiles.size(); ++t) {
         const TileFlags flags = flags_of(tiles[t].kind);
         const std::array<std::uint8_t, 5> values{flags.top, flags.bottom, flags.right, flags.left, flags.special};
         for (std::size_t array = 0; array < 5; ++array) {
-            out.u8(base + 16 + array * ds::kTilePropertyEntries + t, values[array]);
+            out.u8(base + 16 + array * gw2::kTileCount + t, values[array]);
         }
     }
 }
@@ -106,7 +108,8 @@ void write_tile_properties(ByteWriter& out) {
 void write_fade(ByteWriter& out) {
     for (int step = 0; step < 4; ++step) {
         for (int colour = 0; colour < 16; ++colour) {
-            out.u8(at(ds::kFade) + static_cast<std::size_t>(17 * step + colour), fade_value(step, colour));
+            out.u8(at(gw2::kFadeTable) + static_cast<std::size_t>(gw2::kFadeStepBytes * step + colour),
+                   fade_value(step, colour));
         }
     }
 }
@@ -134,7 +137,7 @@ void write_key_chars(ByteWriter& out) {
     chars[57] = ' ';
     chars[74] = '-';
     chars[78] = '+';
-    for (std::size_t code = 0; code < chars.size(); ++code) out.u8(at(ds::kKeyChars) + code, chars[code]);
+    for (std::size_t code = 0; code < chars.size(); ++code) out.u8(at(gw2::kKeyCharacters) + code, chars[code]);
 }
 
 // A fixed shuffle of 0 … 255, so every value comes up once per round.
@@ -148,7 +151,7 @@ void write_random(ByteWriter& out) {
         state ^= state << 5;
         std::swap(values[i], values[state % (i + 1)]);
     }
-    for (std::size_t i = 0; i < values.size(); ++i) out.u8(at(ds::kRandom) + i, values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i) out.u8(at(gw2::kRandomTable) + i, values[i]);
 }
 
 } // namespace
