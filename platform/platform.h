@@ -13,8 +13,9 @@ namespace keld {
 // what to draw) is made by its callers. All calls are made on the main thread.
 
 enum class EventKind {
-    quit,       // the window was closed or the process was asked to end
-    focus_lost, // the window lost the keyboard
+    quit,           // the window was closed or the process was asked to end
+    focus_lost,     // the window lost the keyboard
+    window_changed, // the window was exposed, resized or shown again: its picture must be drawn anew
     key_down,
     key_up,
     gamepad_added, // a gamepad was connected (also sent for those present at start)

@@ -1,5 +1,7 @@
 #include "shell/main_loop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "shell/input.h"
@@ -17,24 +19,34 @@ bool MainLoop::run_pass() {
     const int ticks = run_ticks();
     if (session_.recorder != nullptr) session_.recorder->flush_if_due(pass_start_ns_);
     sound_.queue_pass(platform_);
-    video_.show_pass(platform_, machine_, ticks > 0, settings_);
+    const bool presented = video_.show_pass(platform_, machine_, ticks > 0, settings_);
+    if (presented) pacer_.presented(pass_start_ns_);
     if (screenshot_asked_) {
         // The frame just shown, as the player saw it when the pass ended.
         screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, local_time_now());
         screenshot_asked_ = false;
     }
     clock_.end_pass();
-    wait_for_next_pass(ticks);
+    wait_for_next_pass(presented);
     return running_;
 }
 
-void MainLoop::wait_for_next_pass(int ticks) {
-    if (pacer_.pacing()) {
-        if (const std::uint32_t ms = pacer_.wait_ms(platform_.now_ns()); ms > 0) platform_.delay_ms(ms);
-    } else if (ticks == 0) {
-        // A pass without a tick leaves the core to others for a moment.
-        platform_.delay_ms(1);
+void MainLoop::wait_for_next_pass(bool presented) {
+    std::uint32_t ms = 0;
+    if (!presented) {
+        // Nothing was new to show, and nothing will be before the next tick.
+        ms = wait_for_next_tick_ms();
+    } else if (pacer_.pacing()) {
+        ms = pacer_.wait_ms(platform_.now_ns());
     }
+    if (ms > 0) platform_.delay_ms(ms);
+}
+
+std::uint32_t MainLoop::wait_for_next_tick_ms() const {
+    // Counted from the pass's start: a pass that presents nothing takes next to no time.
+    const double wait_ms = std::ceil((TickClock::kTickPeriodNs - clock_.lag_ns()) / 1e6);
+    // At least a millisecond, so that such a pass always leaves the core to others.
+    return static_cast<std::uint32_t>(std::clamp(wait_ms, 1.0, std::ceil(TickClock::kTickPeriodNs / 1e6)));
 }
 
 void MainLoop::handle_events() {
@@ -55,6 +67,7 @@ void MainLoop::handle_player_input(const Event& event) {
     case EventKind::focus_lost:
         if (!playing_back) release_all_keys(machine_);
         break;
+    case EventKind::window_changed: video_.redraw(); break;
     case EventKind::key_down:
     case EventKind::key_up:
         if (key_request(event) == KeyRequest::screenshot) screenshot_asked_ = true;
@@ -73,7 +86,6 @@ KeyRequest MainLoop::key_request(const Event& event) {
 int MainLoop::run_ticks() {
     pass_start_ns_ = platform_.now_ns();
     clock_.begin_pass(pass_start_ns_);
-    pacer_.pass_started(pass_start_ns_);
     int ticks = 0;
     while (running_ && clock_.take_tick()) {
         if (session_.playback != nullptr && !session_.playback->before_tick(machine_)) {

@@ -33,7 +33,8 @@ public:
              std::filesystem::path screenshot_folder = {});
 
     // One pass; false when the loop ends after it (the window was closed or the game
-    // has finished). A pass always completes, presentation included.
+    // has finished). A pass always completes; it presents when there is something new
+    // to show.
     bool run_pass();
     // True once run_frame has said that the game finished.
     bool game_ended() const { return game_ended_; }
@@ -41,7 +42,8 @@ public:
 private:
     void handle_events();
     void handle_player_input(const Event& event);
-    void wait_for_next_pass(int ticks);
+    void wait_for_next_pass(bool presented);
+    std::uint32_t wait_for_next_tick_ms() const;
     KeyRequest key_request(const Event& event);
     // The ticks that are due; returns how many ran.
     int run_ticks();

@@ -11,22 +11,18 @@ constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
 
 PassPacer::PassPacer(bool vsync, int refresh_hz)
     : pacing_(!vsync),
-      period_ns_(kNsPerSecond / static_cast<std::uint64_t>(refresh_hz > 0 ? refresh_hz : kFallbackRefreshHz)),
-      // Half as many again as the display shows: a pass without a tick or a late
-      // refresh must not count as vsync failing.
-      most_passes_per_second_((refresh_hz > 0 ? refresh_hz : kFallbackRefreshHz) * 3 / 2) {}
+      period_ns_(kNsPerSecond / static_cast<std::uint64_t>(refresh_hz > 0 ? refresh_hz : kFallbackRefreshHz)) {}
 
-void PassPacer::pass_started(std::uint64_t now_ns) {
+void PassPacer::presented(std::uint64_t pass_start_ns) {
     if (pacing_) return;
-    if (passes_counted_ == 0) count_start_ns_ = now_ns;
-    ++passes_counted_;
-    if (now_ns - count_start_ns_ < kNsPerSecond) return;
-    // A second of passes: as many as fit into it at the display's rate, or presenting
-    // did not wait.
-    const std::uint64_t allowed =
-        static_cast<std::uint64_t>(most_passes_per_second_) * (now_ns - count_start_ns_) / kNsPerSecond;
-    pacing_ = static_cast<std::uint64_t>(passes_counted_) > allowed + 1;
-    passes_counted_ = 0;
+    if (presents_counted_ == 0) count_start_ns_ = pass_start_ns;
+    if (++presents_counted_ <= kIntervalsJudged) return;
+    // Presenting that waits shows at most one frame a refresh, give or take a frame a
+    // driver may queue; a new picture each tick (70 a second) on a 60 Hz display does
+    // not wait. A stall in the block hides nothing for long: the next block judges.
+    const std::uint64_t span = pass_start_ns - count_start_ns_;
+    pacing_ = span < period_ns_ * kIntervalsJudged * 9 / 10;
+    presents_counted_ = 0;
 }
 
 std::uint32_t PassPacer::wait_ms(std::uint64_t now_ns) {

@@ -4,10 +4,10 @@
 
 namespace keld {
 
-// Keeps the main loop to one pass per display refresh when presenting does not wait
-// for the display: without it the loop would show the same frame hundreds of times a
-// second and keep a core busy. Some hosts accept vsync and still do not wait (a virtual
-// X server, some drivers); passes coming much faster than the display refreshes show it.
+// Keeps the main loop to one present per display refresh when presenting does not wait
+// for the display: without it the loop would show frames faster than the display can and
+// keep a core busy. Some hosts accept vsync and still do not wait (a virtual X server,
+// some drivers); presents coming faster than the display refreshes show it.
 class PassPacer {
 public:
     static constexpr int kFallbackRefreshHz = 60;
@@ -16,8 +16,8 @@ public:
     // rate, 0 when unknown.
     PassPacer(bool vsync, int refresh_hz);
 
-    // Called as each pass starts.
-    void pass_started(std::uint64_t now_ns);
+    // Called for each pass that presented, with the time the pass started.
+    void presented(std::uint64_t pass_start_ns);
 
     bool pacing() const { return pacing_; }
 
@@ -28,11 +28,12 @@ public:
     std::uint32_t wait_ms(std::uint64_t now_ns);
 
 private:
+    static constexpr int kIntervalsJudged = 20; // a third of a second at 60 Hz
+
     bool pacing_;
     std::uint64_t period_ns_;
-    int most_passes_per_second_; // while vsync is trusted
     std::uint64_t count_start_ns_ = 0;
-    int passes_counted_ = 0;
+    int presents_counted_ = 0;
     std::uint64_t next_slot_ns_ = 0;
     bool slots_started_ = false;
 };

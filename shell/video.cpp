@@ -1,6 +1,7 @@
 #include "shell/video.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace keld {
 
@@ -67,13 +68,21 @@ void toggle_square_pixels(Settings& settings, Platform& platform) {
     platform.set_presentation(choice.width, choice.height, choice.mode);
 }
 
-void VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {
-    // Passes without a tick show the texture's last frame again.
+bool VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {
+    bool changed = std::exchange(redraw_, false);
     if (new_frame) {
-        machine.to_rgba(rgba_);
-        platform.upload_frame(rgba_);
+        machine.to_rgba(converted_);
+        if (converted_ != rgba_) {
+            rgba_.swap(converted_);
+            platform.upload_frame(rgba_);
+            changed = true;
+        }
     }
+    const Shown now{settings.square_pixels, settings.fullscreen};
+    if (!changed && shown_ == now) return false;
     platform.present(presentation_for(settings.square_pixels).destination);
+    shown_ = now;
+    return true;
 }
 
 } // namespace keld

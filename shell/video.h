@@ -38,17 +38,31 @@ VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Set
 void toggle_fullscreen(Settings& settings, Platform& platform);
 void toggle_square_pixels(Settings& settings, Platform& platform);
 
-// The main loop's side of the picture, once per pass.
+// The main loop's side of the picture, once per pass. Presenting is what costs: a software
+// rasteriser redraws the whole window each time. So a pass presents only when there is
+// something new to show: a changed picture, another presentation or full-screen setting,
+// or a window that lost its content (exposed, resized, shown again).
 class VideoOutput {
 public:
-    // Converts and uploads the frame when a tick ran in this pass (new_frame), then
-    // presents with the presentation of the current setting.
-    void show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings);
+    // Converts the frame when a tick ran in this pass (new_frame) and uploads it when it
+    // differs from the last one, then presents if anything changed. True when it presented.
+    bool show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings);
+    // The window must be drawn again at the next pass, whatever else changed.
+    void redraw() { redraw_ = true; }
     // The last frame uploaded (RGBA); empty before the first.
     const std::vector<std::uint8_t>& shown_frame() const { return rgba_; }
 
 private:
+    struct Shown {
+        bool square_pixels;
+        bool fullscreen;
+        bool operator==(const Shown&) const = default;
+    };
+
     std::vector<std::uint8_t> rgba_; // kept from frame to frame
+    std::vector<std::uint8_t> converted_;
+    std::optional<Shown> shown_; // the settings of the last present
+    bool redraw_ = false;
 };
 
 } // namespace keld

@@ -68,6 +68,8 @@ bool FakePlatform::poll_event(Event& event) {
     if (!batch_taken_) {
         batch_taken_ = true;
         polls_in_pass = 0;
+        ++passes;
+        if (on_pass) on_pass();
         if (!event_batches.empty()) {
             current_batch_.assign(event_batches.front().begin(), event_batches.front().end());
             event_batches.pop_front();

@@ -38,6 +38,7 @@ public:
     std::uint64_t step_ns = 0;
     int queued_bytes_reported = -1;   // when >= 0, what queued_audio_bytes() returns
     std::function<void()> on_present; // runs after each present is recorded
+    std::function<void()> on_pass;    // runs as each pass takes its batch, once `passes` counts it
 
     // Records.
     std::vector<std::string> calls;
@@ -48,6 +49,7 @@ public:
     std::vector<std::pair<std::string, std::string>> error_boxes;
     std::int64_t open_pad = -1;
     int polls_in_pass = 0;
+    int passes = 0; // the passes that have taken a batch of events
 
     int count(const std::string& call) const;
 

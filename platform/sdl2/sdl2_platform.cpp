@@ -136,6 +136,9 @@ public:
             SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
         if (!texture_) return false;
         SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        // The frame is opaque. SDL blends any texture whose format has alpha, which makes a
+        // software rasteriser read back and mix every pixel of the window at each present.
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
         texture_width_ = width;
         texture_height_ = height;
         return true;
@@ -271,11 +274,23 @@ private:
         }
     }
 
+    static bool translate_window_event(Uint8 kind, Event& event) {
+        switch (kind) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = EventKind::focus_lost; return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: event.kind = EventKind::window_changed; return true;
+        default: return false;
+        }
+    }
+
     static bool translate(const SDL_Event& raw, Event& event) {
         event = Event{};
         switch (raw.type) {
         case SDL_QUIT: event.kind = EventKind::quit; return true;
-        case SDL_WINDOWEVENT: event.kind = EventKind::focus_lost; return raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        case SDL_WINDOWEVENT: return translate_window_event(raw.window.event, event);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             event.kind = raw.type == SDL_KEYDOWN ? EventKind::key_down : EventKind::key_up;

@@ -119,6 +119,9 @@ public:
         if (!texture_) return false;
         // SDL3 smooths textures unless told otherwise.
         SDL_SetTextureScaleMode(texture_.get(), SDL_SCALEMODE_NEAREST);
+        // The frame is opaque. SDL blends any texture whose format has alpha, which makes a
+        // software rasteriser read back and mix every pixel of the window at each present.
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
         texture_width_ = width;
         texture_height_ = height;
         return true;
@@ -255,6 +258,13 @@ private:
         switch (raw.type) {
         case SDL_EVENT_QUIT: event.kind = EventKind::quit; return true;
         case SDL_EVENT_WINDOW_FOCUS_LOST: event.kind = EventKind::focus_lost; return true;
+        case SDL_EVENT_WINDOW_EXPOSED:
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+        case SDL_EVENT_WINDOW_SHOWN:
+        case SDL_EVENT_WINDOW_RESTORED:
+        case SDL_EVENT_WINDOW_MAXIMIZED:
+        case SDL_EVENT_WINDOW_ENTER_FULLSCREEN:
+        case SDL_EVENT_WINDOW_LEAVE_FULLSCREEN: event.kind = EventKind::window_changed; return true;
         case SDL_EVENT_KEY_DOWN:
         case SDL_EVENT_KEY_UP:
             event.kind = raw.key.down ? EventKind::key_down : EventKind::key_up;

@@ -40,6 +40,8 @@ TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     SDL_PushEvent(&raw);
     raw.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&raw);
+    raw.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&raw);
     raw = SDL_Event{};
     raw.type = SDL_QUIT;
     SDL_PushEvent(&raw);

@@ -49,6 +49,8 @@ TEST_F(Sdl3Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     SDL_PushEvent(&raw);
     raw.type = SDL_EVENT_WINDOW_FOCUS_LOST;
     SDL_PushEvent(&raw);
+    raw.type = SDL_EVENT_WINDOW_EXPOSED;
+    SDL_PushEvent(&raw);
     raw = SDL_Event{};
     raw.type = SDL_EVENT_QUIT;
     SDL_PushEvent(&raw);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -188,9 +189,9 @@ TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
         bool vsync_set;
         bool present_waits;
         int refresh_hz;
-        int passes_per_second;
+        int presents_per_second; // a new picture every tick: at most 70
     };
-    for (const Case c : {Case{false, false, 60, 60}, Case{false, false, 0, 60}, Case{false, false, 144, 144},
+    for (const Case c : {Case{false, false, 60, 60}, Case{false, false, 0, 60}, Case{false, false, 144, 70},
                          Case{true, true, 60, 60}, Case{true, false, 60, 60}, Case{true, false, 0, 60}}) {
         SCOPED_TRACE(testing::Message() << c.vsync_set << c.present_waits << " " << c.refresh_hz);
         LoopRun run;
@@ -205,6 +206,8 @@ TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
             present_times.push_back(run.host.time_ns);
             if (present_times.size() == 30) run.host.time_ns += 500 * kMs; // a stall
         };
+        // A new picture every tick, as while playing.
+        run.game_action = [](Machine& m, int tick) { m.clear_screen(static_cast<std::uint8_t>(tick % 16)); };
         run.start();
         while (run.host.time_ns < 2100 * kMs) ASSERT_TRUE(run.loop->run_pass());
 
@@ -212,15 +215,64 @@ TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
         std::vector<std::uint64_t> later;
         std::copy_if(present_times.begin(), present_times.end(), std::back_inserter(later),
                      [](std::uint64_t t) { return t >= 1100 * kMs && t < 2100 * kMs; });
-        const auto expected = static_cast<std::size_t>(c.passes_per_second);
+        const auto expected = static_cast<std::size_t>(c.presents_per_second);
         EXPECT_GE(later.size(), expected - 1);
         EXPECT_LE(later.size(), expected + 1);
-        const std::uint64_t period = 1000 * kMs / static_cast<std::uint64_t>(c.passes_per_second);
+        const std::uint64_t period = 1000 * kMs / static_cast<std::uint64_t>(c.presents_per_second);
         for (std::size_t i = 1; i < later.size(); ++i) EXPECT_GE(later[i] - later[i - 1], period - 2 * kMs) << i;
         if (c.present_waits) {
             EXPECT_EQ(run.host.count("delay 17"), 0); // presenting paced the loop
         }
     }
+}
+
+// A pass presents only when there is something new to show: each step is one pass, with
+// the picture its tick draws (none: the pass runs no tick) and the events it sees.
+TEST(MainLoopPresenting, APassPresentsOnlyANewPictureOrWhatTheWindowNeeds) {
+    constexpr int kF9 = 66, kF11 = 68;
+    constexpr int kNoTick = -1;
+    struct Step {
+        const char* what;
+        int picture; // the colour the tick fills the screen with
+        std::vector<Event> events;
+        bool uploads;
+        bool presents;
+    };
+    const std::vector<Step> steps = {
+        {"the first picture", 1, {}, true, true},
+        {"the same picture again", 1, {}, false, false},
+        {"a new picture", 2, {}, true, true},
+        {"no tick", kNoTick, {}, false, false},
+        {"the window exposed", kNoTick, {Event{EventKind::window_changed}}, false, true},
+        {"the window resized, same picture", 2, {Event{EventKind::window_changed}}, false, true},
+        {"F9: square pixels", 2, {key(EventKind::key_down, kF9)}, false, true},
+        {"F11: full screen", 2, {key(EventKind::key_down, kF11)}, false, true},
+        {"nothing new after the toggles", 2, {}, false, false},
+        {"an old picture is new again", 1, {}, true, true},
+    };
+    LoopRun run;
+    run.host.step_ns = 0; // the clock moves only as each step says
+    std::atomic<int> picture{0};
+    // The game thread draws each tick's picture before the main thread converts it.
+    run.game_action = [&picture](Machine& m, int) { m.clear_screen(static_cast<std::uint8_t>(picture.load())); };
+    run.start();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::size_t uploads = run.host.uploads.size();
+        const std::size_t presents = run.host.presents.size();
+        if (s.picture != kNoTick) {
+            picture = s.picture;
+            run.host.time_ns += kOneTickNs;
+        }
+        run.host.event_batches.push_back(s.events);
+        ASSERT_TRUE(run.loop->run_pass());
+        EXPECT_EQ(run.host.uploads.size() - uploads, s.uploads ? 1u : 0u);
+        EXPECT_EQ(run.host.presents.size() - presents, s.presents ? 1u : 0u);
+    }
+    // Square pixels: the frame fills the whole integer-scaled area from the F9 on.
+    ASSERT_FALSE(run.host.presents.empty());
+    EXPECT_FALSE(run.host.presents.back().has_value());
+    EXPECT_EQ(run.host.uploads.back(), run.host.uploads.front()); // picture 1 again
 }
 
 TEST(SoundOutputWithoutDevice, DropsEachPassesSamples) {

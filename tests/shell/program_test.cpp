@@ -52,7 +52,8 @@ struct ScriptedRun {
         steps.run_game = [this](Machine& machine, const gw2::GameData&, const GameSetup& setup) {
             control_panel_paths.push_back(setup.control_panel_path);
             for (;;) {
-                ++ticks;
+                // A new picture every tick, as while playing.
+                machine.clear_screen(static_cast<std::uint8_t>(++ticks % 16));
                 machine.hand_over_frame();
             }
         };
@@ -87,14 +88,15 @@ TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
     ASSERT_GE(run.host.calls.size(), start_up.size());
     EXPECT_TRUE(std::equal(start_up.begin(), start_up.end(), run.host.calls.begin()));
 
-    // Two passes ran a tick each; the pass that saw the quit ran none but still presented.
+    // Two passes ran a tick each and showed its picture; the pass that saw the quit ran
+    // none, had nothing new to show and waited for the next tick before the end.
     EXPECT_EQ(run.ticks, 2);
     EXPECT_EQ(run.host.uploads.size(), 2u);
-    EXPECT_EQ(run.host.presents.size(), 3u);
+    EXPECT_EQ(run.host.presents.size(), 2u);
     EXPECT_EQ(run.host.calls.back(), "shut_down");
-    const auto end = run.calls_from("delay 1");
-    EXPECT_EQ(end, (std::vector<std::string>{"delay 1", "shut_down"}));
+    ASSERT_GE(run.host.calls.size(), 3u);
     EXPECT_EQ(*(run.host.calls.end() - 3), "present");
+    EXPECT_EQ(run.host.calls.end()[-2].rfind("delay ", 0), 0u);
 
     ASSERT_FALSE(run.host.uploads.empty());
     EXPECT_EQ(run.host.uploads.front().size(), 320u * 200u * 4u);
@@ -314,7 +316,7 @@ TEST(Program, AfterAStallTheNextPassRunsAtMostEightTicks) {
 
     EXPECT_EQ(run(), 0);
 
-    EXPECT_EQ(ticks_at_present, (std::vector<int>{8, 9, 9}));
+    EXPECT_EQ(ticks_at_present, (std::vector<int>{8, 9})); // the last pass ran none
 }
 
 TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
@@ -329,7 +331,7 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
         run.host.quit_when_script_ends = false;
         run.steps.run_game = [&run, c](Machine& machine, const gw2::GameData&, const GameSetup&) {
             for (int i = 0; i < 3; ++i) {
-                ++run.ticks;
+                machine.clear_screen(static_cast<std::uint8_t>(++run.ticks));
                 machine.hand_over_frame();
             }
             if (c.throws_quit) throw QuitProgram{};
@@ -340,8 +342,8 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
         EXPECT_EQ(run.ticks, 3);
         EXPECT_TRUE(run.host.error_boxes.empty());
         EXPECT_EQ(run.saved, std::vector<std::string>{"/prefs/keld.ini"});
-        // The pass in which the game ended still presented.
-        EXPECT_EQ(run.host.presents.size(), 4u);
+        // A present for each tick's picture; the pass in which the game ended has none.
+        EXPECT_EQ(run.host.presents.size(), 3u);
         EXPECT_EQ(run.host.calls.back(), "shut_down");
     }
 }

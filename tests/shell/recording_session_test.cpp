@@ -49,10 +49,15 @@ struct Session {
 
     explicit Session(int passes) {
         host.step_ns = kOneTickNs;
+        // A display faster than the ticks: its vsync may show a new picture every tick, so
+        // nothing paces the passes apart from them.
+        host.refresh_hz = 144;
         host.event_batches.resize(static_cast<std::size_t>(passes));
         host.on_present = [this] {
             if (host.uploads.size() > 1) host.uploads.erase(host.uploads.begin()); // 256 KiB each
-            const auto found = pad_from_pass.find(static_cast<int>(host.presents.size()));
+        };
+        host.on_pass = [this] {
+            const auto found = pad_from_pass.find(host.passes - 1);
             if (found != pad_from_pass.end()) host.pad_state = found->second;
         };
         steps.load_settings = [](const std::filesystem::path&, Settings&) {};
@@ -107,9 +112,9 @@ TEST(RecordedSession, AWalkJumpAndShotClosedByTheWindowReplaysToItsEndLine) {
     session.pad_from_pass[425] = GamepadState{};
     session.at(440, {Event{.kind = EventKind::gamepad_removed, .gamepad = 4}});
     session.at(479, {Event{EventKind::quit}});
-    session.host.on_present = [&session, pads = session.host.on_present] {
+    session.host.on_pass = [&session, pads = session.host.on_pass] {
         pads();
-        if (session.host.presents.size() == 439) session.host.connected_pads.clear();
+        if (session.host.passes - 1 == 439) session.host.connected_pads.clear();
     };
 
     ASSERT_EQ(session.run("--record"), 0);
@@ -195,7 +200,7 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screenshots), std::filesystem::directory_iterator{}),
               1);
     // It ends with the recording, well before its own script, on the same picture.
-    EXPECT_EQ(played.host.presents.size(), recorded.host.presents.size());
+    EXPECT_EQ(played.host.passes, recorded.host.passes);
     EXPECT_EQ(recorded.host.uploads.back(), played.host.uploads.back());
 }
 
