@@ -42,8 +42,8 @@ TEST_F(SdlHostOnX, AnErrorAboutAWindowThatIsGoneDoesNotEndTheProgram) {
     int x = 0;
     int y = 0;
     Window child = 0;
-    EXPECT_FALSE(XTranslateCoordinates(display.get(), kWindowThatIsGone, DefaultRootWindow(display.get()), 0, 0, &x,
-                                       &y, &child));
+    EXPECT_FALSE(XTranslateCoordinates(display.get(), kWindowThatIsGone, DefaultRootWindow(display.get()), 0, 0, &x, &y,
+                                       &child));
     XSync(display.get(), False);
 }
 
