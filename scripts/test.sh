@@ -37,29 +37,6 @@ if command -v ccache > /dev/null; then
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 fi
 
-# SDL3 is built from its source archive in the background from here on, for Linux and then
-# for Windows: much of that build is single-threaded configuration, which fills the gaps
-# that the tests leave on the processors. In a session of its own, so that all of it stops
-# when this script ends early.
-rm -f build/sdl3-linux.code build/sdl3-mingw.code
-setsid bash -c 'for target in linux mingw; do
-    nice -n 10 bash scripts/build-sdl3.sh "$target" > "build/sdl3-$target.log" 2>&1
-    code=$?
-    echo "$code" > "build/sdl3-$target.code"
-    [ "$code" = 0 ] || break
-  done' &
-sdl3_builder=$!
-trap 'kill -- -"$sdl3_builder" 2> /dev/null' EXIT
-# sdl3_built TARGET: waits for the background build of SDL3 for TARGET and returns its code.
-sdl3_built() {
-  while [ ! -f "build/sdl3-$1.code" ] && kill -0 "$sdl3_builder" 2> /dev/null; do sleep 1; done
-  [ -f "build/sdl3-$1.code" ] || { echo "the background build of SDL3 ended before $1"; return 1; }
-  local code
-  code=$(cat "build/sdl3-$1.code")
-  [ "$code" = 0 ] || [ "$code" = 77 ] || tail -n 40 "build/sdl3-$1.log"
-  return "$code"
-}
-
 step "build and test (default)"
 cmake --preset default > /dev/null
 cmake --build --preset default -j "$jobs"
@@ -133,9 +110,9 @@ esac
 
 # The real SDL3 comes from its source archive, which only this machine has; a user's
 # clone goes without these steps.
-step "SDL3 from its source archive (static; X11, dummy and disk drivers), built in the background"
+step "SDL3 from its source archive (static; X11, dummy and disk drivers)"
 sdl3_code=0
-sdl3_built linux || sdl3_code=$?
+bash scripts/build-sdl3.sh linux || sdl3_code=$?
 if [ "$sdl3_code" = 77 ]; then
   echo "skipped: without the SDL3 source archive there is no SDL3 build, no SDL3 tests and no Windows game program"
 elif [ "$sdl3_code" != 0 ]; then
@@ -147,8 +124,8 @@ else
   KELD_SCREENSHOT=$PWD/build/sdl3/window.png \
     ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^sdl3_x11_errors_test$|^keld_window_test$|^keld_hotkeys_window_test$'
 
-  step "SDL3 for Windows x64 from its source archive (MinGW-w64, static), built in the background"
-  sdl3_built mingw
+  step "SDL3 for Windows x64 from its source archive (MinGW-w64, static)"
+  bash scripts/build-sdl3.sh mingw
 
   step "Windows cross build of the game program and the launcher (MinGW-w64, SDL3)"
   cmake --preset windows > /dev/null
