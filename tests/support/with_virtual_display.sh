@@ -4,8 +4,7 @@
 set -uo pipefail
 source "$(dirname "$0")/virtual_display.sh"
 
-command -v Xvfb > /dev/null || { echo "SKIPPED: Xvfb is not installed (scripts/install-deps.sh installs it)"; exit 77; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/keld-display.XXXXXX")
-trap 'stop_virtual_display; rm -rf "$work"' EXIT
-start_virtual_display "$work" || { echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+need_tools Xvfb
+make_work display
+start_virtual_display "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 "$@"
