@@ -1,6 +1,6 @@
 # Each folder's headers are reached through a view of its own: a folder in the build tree
 # that holds a link to the source folder, or to single headers of it. A target is given
-# the views of what it may use (see the README's table of folders), never the source
+# the views of what it may use (see the table of folders in docs/folders.md), never the source
 # root, so an include of any other folder does not compile. Where links cannot be made
 # (a Windows host without the right to make them) the view falls back to the source root,
 # and only scripts/check-layers.sh stops a wrong include.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks every #include "..." of the project's sources against the table of folders in
-# README.md, which is the one statement of what each folder may use. Prints file:line of
+# docs/folders.md, which is the one statement of what each folder may use. Prints file:line of
 # every include that the table does not allow and exits 1 when there is one.
 #
 # The table's rows read: | `folder/` (one or more) | what it holds | what it may use |, and
@@ -8,14 +8,14 @@
 # column count; the words around them are for people. A folder may always use itself.
 # Files of tests/, bench/ and fuzz/ lie in a folder named after the area they exercise
 # (tests/world/...); they may also use what that area's row allows.
-# Usage: scripts/check-layers.sh [README]
+# Usage: scripts/check-layers.sh [TABLE.md]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-readme=${1:-README.md}
+table=${1:-docs/folders.md}
 
 # One line a folder of the table: the folder, then what it may use.
 rules=$(awk '
-  /^## / { in_folders = ($0 == "## The folders") }
+  /^#+ / { in_folders = ($0 ~ /^#+ The folders$/) }
   in_folders && /^\| `/ {
     n = split($0, cell, "|")
     if (n < 5) next
@@ -31,9 +31,9 @@ rules=$(awk '
       print substr(rest, RSTART + 1, RLENGTH - 2) allowed
       rest = substr(rest, RSTART + RLENGTH)
     }
-  }' "$readme")
+  }' "$table")
 if [ -z "$rules" ]; then
-  echo "check-layers: no table of folders found in $readme" >&2
+  echo "check-layers: no table of folders found in $table" >&2
   exit 2
 fi
 

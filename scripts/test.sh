@@ -26,7 +26,7 @@ bash scripts/install-deps.sh > build/deps.log 2>&1 || { cat build/deps.log; exit
 step "formatting"
 bash scripts/check-format.sh
 
-step "layers: every include against the README's table of folders"
+step "layers: every include against the table of folders (docs/folders.md)"
 bash scripts/check-layers.sh
 
 # A compiler cache makes a second run on the same machine quick; a first run only fills it.
