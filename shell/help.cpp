@@ -30,7 +30,7 @@ constexpr const char* kHotkeys = "Hotkeys:\n"
                                  "  F11 or Alt+Enter  full screen on and off\n"
                                  "  F9                square pixels on and off\n"
                                  "  F8                soft speaker sound on and off\n"
-                                 "  F10 or PrtSc      save a screenshot (PNG) in screenshots/ in the\n"
+                                 "  Print Screen      save a screenshot (PNG) in screenshots/ in the\n"
                                  "                    preference folder\n";
 
 std::string folders_text(DataLayout layout, const std::string& base_folder) {

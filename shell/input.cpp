@@ -13,13 +13,12 @@ namespace {
 constexpr int kScancodeReturn = 40;
 constexpr int kScancodeF8 = 65;
 constexpr int kScancodeF9 = 66;
-constexpr int kScancodeF10 = 67;
 constexpr int kScancodeF11 = 68;
 constexpr int kScancodePrintScreen = 70;
 
-bool is_screenshot_key(const Event& event) {
-    return event.scancode == kScancodeF10 || event.scancode == kScancodePrintScreen;
-}
+// Print Screen maps to no key of the game, so taking it for the screenshot takes
+// nothing from the game; every F key reaches the game, which lets a player assign them.
+bool is_screenshot_key(const Event& event) { return event.scancode == kScancodePrintScreen; }
 
 // True when the event was one of the hotkeys, which it obeyed. Only the first press
 // counts: holding a hotkey toggles once, and its auto-repeats reach the game like any
@@ -41,8 +40,8 @@ bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
 } // namespace
 
 std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform) {
-    // The screenshot keys are the program's alone: their repeats and releases are
-    // swallowed too, and one press saves one frame.
+    // The screenshot key is the program's alone: its repeats and releases are swallowed
+    // too, and one press saves one frame.
     if (is_screenshot_key(event)) {
         const bool pressed = event.kind == EventKind::key_down && !event.repeat;
         return pressed ? KeyRequest::screenshot : KeyRequest::none;

@@ -12,7 +12,7 @@ namespace keld {
 enum class KeyRequest { none, screenshot };
 
 // A key went down or up: when it was one of the program's own keys (the hotkeys, which
-// it obeys, and the screenshot keys), what it asks; nothing for any other key.
+// it obeys, and the screenshot key), what it asks; nothing for any other key.
 std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform);
 
 // A key went down or up: the program's hotkeys, every other key to the Machine.

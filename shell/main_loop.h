@@ -27,7 +27,7 @@ struct Session {
 class MainLoop {
 public:
     // vsync: the platform says presenting waits for the display; where it does not, the
-    // loop keeps itself to the display's refresh rate. F10 saves the shown frame into
+    // loop keeps itself to the display's refresh rate. Print Screen saves the shown frame into
     // screenshot_folder; with none given it saves nothing.
     MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session = {},
              std::filesystem::path screenshot_folder = {});

@@ -6,7 +6,7 @@
 #    documents;
 # 3. its keld, unpacked with dpkg -x, answers --help and --version, then plays the sample
 #    game placed in the player's data folder on a virtual X display: the window opens, the
-#    Assets are extracted beside Game in that folder, and F10 saves a 320x200 screenshot.
+#    Assets are extracted beside Game in that folder, and Print Screen saves a 320x200 screenshot.
 #    It must be one of the frames keld-tool play draws of the same game.
 # Usage: deb_check.sh PACKAGE.deb KELD_TOOL [SCREENSHOT_FOLDER]
 # Exits 77 (skipped) when a tool is missing.
@@ -71,12 +71,12 @@ wait_for_game_window "$keld_pid" "$work/keld.log" 100
 # Some seconds into the title.
 sleep 2
 xdotool windowfocus --sync "$window" > /dev/null 2>&1
-xdotool key --window "$window" F10
+xdotool key --window "$window" Print
 first_screenshot() { ls "$data/screenshots/"*.png 2> /dev/null | head -n 1; }
 has_screenshot() { [ -n "$(first_screenshot)" ]; }
 retry 25 has_screenshot
 png=$(first_screenshot)
-[ -n "$png" ] || fail "F10 saved no screenshot in $data/screenshots"
+[ -n "$png" ] || fail "Print Screen saved no screenshot in $data/screenshots"
 [ -n "$shots" ] && mkdir -p "$shots" && cp "$png" "$shots/f10.png" && take_screenshot "$window" "$shots/window.png"
 kill -TERM "$keld_pid"
 wait_for_keld_end "keld did not end within 10 seconds of being closed"
@@ -98,7 +98,7 @@ for frame in "$work"/frames/frame-*.png; do
     break
   fi
 done
-[ -n "$match" ] || fail "the F10 screenshot is none of keld-tool play's frames of the first 700 ticks"
-echo "the F10 screenshot $(basename "$png") is 320x200 and the same picture as keld-tool play's $(basename "$match")"
+[ -n "$match" ] || fail "the Print Screen screenshot is none of keld-tool play's frames of the first 700 ticks"
+echo "the Print Screen screenshot $(basename "$png") is 320x200 and the same picture as keld-tool play's $(basename "$match")"
 [ -n "$shots" ] && cp "$match" "$shots/play-match.png"
 echo "the installed keld played the sample game from $data, extracted its Assets there and saved $(basename "$png")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A recording made in the real window replays headless to exactly its end line. keld plays
 # the sample Game with --record on a virtual X display while xdotool starts a game, walks,
-# jumps, fires and presses F11 and F9; the window is closed through the window manager, and
+# jumps, fires and presses F11, F9, F10 (a key of the game's) and Print Screen (the
+# screenshot, which saves a PNG and is not recorded); the window is closed through the window manager, and
 # `keld-tool play --replay` of the file must print the end line's values. Then the same for a
 # session that the game's own quit key ends, and that session played back in the window.
 # Usage: recording_window_test.sh <keld> <keld-tool> [SECONDS of play, default 12] [KEEP folder]
@@ -59,6 +60,8 @@ tap space 4 # starts a game; the level comes in
 tap F11 1
 tap F11 1
 tap F9 0.5
+tap F10 0.3
+tap Print 0.5
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ] && alive "$keld_pid"; do
   hold Right 1.2
@@ -74,6 +77,14 @@ alive "$keld_pid" || fail "keld ended while playing: $(cat "$work/keld.log")"
 wmctrl -c Grimwold
 wait_for_end "of being closed"
 check_replay "$work/closed.recording" "closed window"
+# F10 reaches the game like any of its keys; Print Screen is the program's alone.
+grep -qx '[0-9]* down 68' "$work/closed.recording" && grep -qx '[0-9]* up 68' "$work/closed.recording" ||
+  fail "closed window: F10 is not in the recording as down 68 and up 68"
+shots=("$XDG_DATA_HOME"/KeldPort/KELD/screenshots/*.png)
+[ -f "${shots[0]}" ] || fail "closed window: Print Screen saved no PNG in $XDG_DATA_HOME/KeldPort/KELD/screenshots"
+echo "closed window: F10 recorded as $(grep -x '[0-9]* \(down\|up\) 68' "$work/closed.recording" | tr '\n' ' ')"
+echo "closed window: Print Screen saved $(basename "${shots[0]}") ($(stat -c %s "${shots[0]}") bytes)"
+[ -n "$keep" ] && cp "${shots[0]}" "$keep/"
 
 # 2. Ended by the game's own quit key: Esc asks, y answers. The question clears the
 # keyboard as it opens, so a y typed too early is lost and the next Esc answers no.

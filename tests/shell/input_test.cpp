@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "formats/game_data.h"
+#include "machine/keyboard.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/input.h"
 
@@ -71,6 +73,7 @@ TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
          0,
          0},
         {"Alt+A is a plain A", {down(kA, true)}, none, {}, 30 | 128, 30},
+        {"F10 is the game's", {down(kF10), repeat(kF10)}, none, {}, 68 | 128, 68},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,42 +97,55 @@ TEST(Hotkeys, ArePressedOnceAndTheirRepeatsReachTheGame) {
     }
 }
 
-TEST(Hotkeys, F10AndPrintScreenAskForAScreenshotAPressAndNeverReachTheGame) {
+TEST(Hotkeys, PrintScreenAsksForAScreenshotAPressAndNeverReachesTheGame) {
     struct Case {
         const char* name;
         std::vector<Event> events;
         int screenshots;
     };
     const Case cases[] = {
-        {"F10", {down(kF10), up(kF10)}, 1},
-        {"F10 held", {down(kF10), repeat(kF10), repeat(kF10), up(kF10)}, 1},
-        {"F10 twice", {down(kF10), up(kF10), down(kF10), up(kF10)}, 2},
-        {"Alt+F10", {down(kF10, true)}, 1},
-        {"Print Screen", {down(kPrintScreen), repeat(kPrintScreen), up(kPrintScreen)}, 1},
-        {"released only", {up(kF10), up(kPrintScreen)}, 0},
+        {"Print Screen", {down(kPrintScreen), up(kPrintScreen)}, 1},
+        {"held", {down(kPrintScreen), repeat(kPrintScreen), repeat(kPrintScreen), up(kPrintScreen)}, 1},
+        {"twice", {down(kPrintScreen), up(kPrintScreen), down(kPrintScreen), up(kPrintScreen)}, 2},
+        {"with Alt", {down(kPrintScreen, true)}, 1},
+        {"released only", {up(kPrintScreen)}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gw2::GameData data;
-        Machine machine(data);
-        FakePlatform host;
-        Settings settings;
+        KeyTarget target;
         int screenshots = 0;
         for (const Event& event : c.events) {
-            if (handle_key(event, machine, settings, host) == KeyRequest::screenshot) ++screenshots;
+            if (target.press(event) == KeyRequest::screenshot) ++screenshots;
         }
         EXPECT_EQ(screenshots, c.screenshots);
-        EXPECT_EQ(machine.last_scan, 0);
-        for (const auto key : machine.keys) EXPECT_EQ(key, 0);
-        EXPECT_TRUE(host.calls.empty());
+        EXPECT_EQ(target.machine.last_scan, 0);
+        for (const auto key : target.machine.keys) EXPECT_EQ(key, 0);
+        EXPECT_TRUE(target.host.calls.empty());
     }
     // Any other key asks for nothing.
-    gw2::GameData data;
-    Machine machine(data);
-    FakePlatform host;
-    Settings settings;
-    for (const int key : {kA, kF8, kF9, kF11})
-        EXPECT_EQ(handle_key(down(key), machine, settings, host), KeyRequest::none);
+    KeyTarget target;
+    for (const int key : {kA, kF8, kF9, kF10, kF11}) EXPECT_EQ(target.press(down(key)), KeyRequest::none);
+}
+
+// The program may keep for itself only the three toggles; every other key the game
+// knows must reach it, pressed, held and released.
+TEST(Hotkeys, TakeNoKeyOfTheGameButTheirOwn) {
+    const std::vector<int> toggles = {kF8, kF9, kF11};
+    constexpr int kHighestScancode = 511;
+    for (int scancode = 0; scancode <= kHighestScancode; ++scancode) {
+        const int code = xt_scan_code(scancode);
+        if (code == 0 || std::find(toggles.begin(), toggles.end(), scancode) != toggles.end()) continue;
+        SCOPED_TRACE(scancode);
+        for (const Event& event : {down(scancode), repeat(scancode), up(scancode)}) {
+            KeyTarget target;
+            EXPECT_FALSE(handle_program_key(event, target.settings, target.host).has_value());
+        }
+        KeyTarget target;
+        target.press(down(scancode));
+        EXPECT_EQ(target.machine.keys[static_cast<std::size_t>(code)], 1);
+        target.press(up(scancode));
+        EXPECT_EQ(target.machine.keys[static_cast<std::size_t>(code)], 0);
+    }
 }
 
 struct PadFixture : testing::Test {

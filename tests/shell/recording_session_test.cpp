@@ -32,7 +32,7 @@ constexpr int kLeft = 80;
 constexpr int kEscape = 41;
 constexpr int kY = 28;
 constexpr int kX = 27;
-constexpr int kF10 = 67;
+constexpr int kPrintScreen = 70;
 constexpr int kF11 = 68;
 
 Event key(EventKind kind, int scancode, bool repeat = false) {
@@ -189,7 +189,7 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     played.at(20, {key(EventKind::key_down, kEscape)}); // would ask to quit
     played.at(30, {key(EventKind::key_down, kY), Event{EventKind::focus_lost}});
     played.at(50, {key(EventKind::key_down, kF11)});
-    played.at(60, {key(EventKind::key_down, kF10)});
+    played.at(60, {key(EventKind::key_down, kPrintScreen)});
     played.host.preference = played.folder.prefix() + "preference";
 
     ASSERT_EQ(played.run("--playback"), 0);

@@ -20,7 +20,7 @@ namespace {
 using gw2::test::TempFolder;
 
 constexpr std::uint64_t kOneTickNs = 14'268'200;
-constexpr int kF10 = 67;
+constexpr int kPrintScreen = 70;
 
 std::tm at(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
@@ -113,9 +113,9 @@ TEST(Screenshots, AFolderThatCannotBeMadeIsReportedAndTheRunGoesOn) {
     EXPECT_NE(err.find("could not be saved"), std::string::npos) << err;
 }
 
-// F10 in the main loop saves the frame of its pass with the palette as shown, and the
+// Print Screen in the main loop saves the frame of its pass with the palette as shown, and the
 // game never sees the key.
-TEST(Screenshots, F10SavesTheFrameShownAtTheEndOfItsPass) {
+TEST(Screenshots, PrintScreenSavesTheFrameShownAtTheEndOfItsPass) {
     TempFolder temp;
     gw2::GameData data;
     Machine machine(data);
@@ -136,7 +136,7 @@ TEST(Screenshots, F10SavesTheFrameShownAtTheEndOfItsPass) {
     const std::filesystem::path folder = temp.path() / "screenshots";
     {
         MainLoop loop(host, machine, settings, true, {}, folder);
-        host.event_batches = {{}, {}, {Event{.kind = EventKind::key_down, .scancode = kF10}}, {}};
+        host.event_batches = {{}, {}, {Event{.kind = EventKind::key_down, .scancode = kPrintScreen}}, {}};
         for (int pass = 0; pass < 4; ++pass) ASSERT_TRUE(loop.run_pass());
     } // the loop waits for the file
 
