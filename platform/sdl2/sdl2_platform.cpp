@@ -8,16 +8,13 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/sdl_video.h"
 #include "platform/x11_errors.h"
 
 namespace keld {
 namespace {
 
 struct SdlDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
     void operator()(SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
     void operator()(char* text) const { SDL_free(text); }
 };
@@ -47,7 +44,27 @@ private:
     SDL_AudioDeviceID id_ = 0;
 };
 
-constexpr int kBytesPerPixel = 4;
+// What SDL2 names or returns differently from SDL3, for the shared video code.
+struct Sdl2Video {
+    static SDL_Window* create_hidden_window(const char* title, int width, int height) {
+        return SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    }
+    static SDL_Renderer* create_renderer(SDL_Window* window) { return SDL_CreateRenderer(window, -1, 0); }
+    static SDL_Surface* create_rgba_surface(int width, int height) {
+        return SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    }
+    static void destroy_surface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
+    static bool set_vsync(SDL_Renderer* renderer, bool on) { return SDL_RenderSetVSync(renderer, on ? 1 : 0) == 0; }
+    static void set_logical_presentation(SDL_Renderer* renderer, int width, int height, Presentation mode) {
+        SDL_RenderSetLogicalSize(renderer, width, height);
+        SDL_RenderSetIntegerScale(renderer, mode == Presentation::integer_scale ? SDL_TRUE : SDL_FALSE);
+    }
+    static void set_nearest_scaling(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
+    static void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect* destination) {
+        SDL_RenderCopyF(renderer, texture, nullptr, destination);
+    }
+};
 
 // A set but empty XDG_DATA_HOME counts as unset, as the XDG rule has it; SDL would take it
 // for a path and put the preference folder at the root of the file system.
@@ -87,81 +104,38 @@ public:
     }
 
     bool open_window(const std::string& title, int width, int height) override {
-        // Hidden until the renderer is made: making one may destroy the window and create
-        // another (for OpenGL), which would otherwise flash on screen.
-        window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
-        if (!window_) return false;
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-        if (!renderer_) return false;
-        SDL_ShowWindow(window_.get());
-        return true;
+        return video_.open_window(title, width, height);
     }
 
-    void set_window_icon(std::span<const std::uint8_t> rgba) override {
-        constexpr int kSide = 32;
-        if (!window_ || rgba.size() != std::size_t{kSide * kSide * kBytesPerPixel}) return;
-        SdlOwner<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ABGR8888));
-        if (!surface) return;
-        copy_rows(rgba, kSide * kBytesPerPixel, kSide, static_cast<std::uint8_t*>(surface->pixels), surface->pitch);
-        SDL_SetWindowIcon(window_.get(), surface.get());
-    }
+    void set_window_icon(std::span<const std::uint8_t> rgba) override { video_.set_window_icon(rgba); }
 
-    bool set_vsync(bool on) override { return renderer_ && SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0; }
+    bool set_vsync(bool on) override { return video_.set_vsync(on); }
 
     int refresh_rate_hz() override {
         SDL_DisplayMode mode{};
-        if (!window_) return 0;
-        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        if (video_.window() == nullptr) return 0;
+        const int display = SDL_GetWindowDisplayIndex(video_.window());
         if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
         return mode.refresh_rate;
     }
 
     void set_presentation(int width, int height, Presentation mode) override {
-        if (!renderer_) return;
-        SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-        SDL_RenderSetIntegerScale(renderer_.get(), mode == Presentation::integer_scale ? SDL_TRUE : SDL_FALSE);
+        video_.set_presentation(width, height, mode);
     }
 
     void set_fullscreen(bool on) override {
         // The desktop variant: plain SDL_WINDOW_FULLSCREEN would change the display mode.
-        if (window_) SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (video_.window() != nullptr)
+            SDL_SetWindowFullscreen(video_.window(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     void hide_cursor() override { SDL_ShowCursor(SDL_DISABLE); }
 
-    bool create_frame_texture(int width, int height) override {
-        if (!renderer_) return false;
-        texture_.reset(
-            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (!texture_) return false;
-        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-        // The frame is opaque. SDL blends any texture whose format has alpha, which makes a
-        // software rasteriser read back and mix every pixel of the window at each present.
-        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-        texture_width_ = width;
-        texture_height_ = height;
-        return true;
-    }
+    bool create_frame_texture(int width, int height) override { return video_.create_frame_texture(width, height); }
 
-    void upload_frame(std::span<const std::uint8_t> rgba) override {
-        const auto expected =
-            static_cast<std::size_t>(texture_width_) * static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
-        if (!texture_ || rgba.size() != expected) return;
-        SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
-    }
+    void upload_frame(std::span<const std::uint8_t> rgba) override { video_.upload_frame(rgba); }
 
-    void present(const std::optional<FrameRect>& destination) override {
-        if (!renderer_) return;
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
-        if (texture_) {
-            SDL_FRect rect{};
-            if (destination) rect = {destination->x, destination->y, destination->w, destination->h};
-            SDL_RenderCopyF(renderer_.get(), texture_.get(), nullptr, destination ? &rect : nullptr);
-        }
-        SDL_RenderPresent(renderer_.get());
-    }
+    void present(const std::optional<FrameRect>& destination) override { video_.present(destination); }
 
     bool poll_event(Event& event) override {
         SDL_Event raw;
@@ -245,11 +219,7 @@ public:
 
     void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
 
-    void hide_window() override {
-        if (!window_) return;
-        SDL_SetWindowFullscreen(window_.get(), 0);
-        SDL_HideWindow(window_.get());
-    }
+    void hide_window() override { video_.hide_window(); }
 
     bool show_error_box(const std::string& title, const std::string& text) override {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
@@ -258,22 +228,11 @@ public:
     void shut_down() override {
         pad_.reset();
         audio_.reset();
-        texture_.reset(); // before the renderer, which would free it underneath us
-        renderer_.reset();
-        window_.reset();
+        video_.close();
         if (std::exchange(started_, false)) SDL_Quit();
     }
 
 private:
-    static void copy_rows(std::span<const std::uint8_t> source, int row_bytes, int rows, std::uint8_t* target,
-                          int target_pitch) {
-        for (int y = 0; y < rows; ++y) {
-            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * target_pitch,
-                        source.data() + static_cast<std::ptrdiff_t>(y) * row_bytes,
-                        static_cast<std::size_t>(row_bytes));
-        }
-    }
-
     static bool translate_window_event(Uint8 kind, Event& event) {
         switch (kind) {
         case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = EventKind::focus_lost; return true;
@@ -314,11 +273,7 @@ private:
     bool started_ = false;
     Uint64 clock_base_ = 0;
     Uint64 clock_frequency_ = 1;
-    SdlOwner<SDL_Window> window_;
-    SdlOwner<SDL_Renderer> renderer_;
-    SdlOwner<SDL_Texture> texture_;
-    int texture_width_ = 0;
-    int texture_height_ = 0;
+    sdl::Video<Sdl2Video> video_;
     SdlOwner<SDL_GameController> pad_;
     AudioDevice audio_;
 };

@@ -1,21 +1,17 @@
 #include <SDL3/SDL.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/sdl_video.h"
 #include "platform/x11_errors.h"
 
 namespace keld {
 namespace {
 
 struct SdlDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-    void operator()(SDL_Surface* surface) const { SDL_DestroySurface(surface); }
     void operator()(SDL_Gamepad* pad) const { SDL_CloseGamepad(pad); }
     void operator()(SDL_AudioStream* stream) const { SDL_DestroyAudioStream(stream); }
     void operator()(char* text) const { SDL_free(text); }
@@ -25,12 +21,28 @@ struct SdlDeleter {
 template <typename T>
 using SdlOwner = std::unique_ptr<T, SdlDeleter>;
 
-constexpr int kBytesPerPixel = 4;
-
-SDL_RendererLogicalPresentation logical_mode(Presentation mode) {
-    return mode == Presentation::integer_scale ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
-                                               : SDL_LOGICAL_PRESENTATION_LETTERBOX;
-}
+// What SDL3 names or returns differently from SDL2, for the shared video code.
+struct Sdl3Video {
+    static SDL_Window* create_hidden_window(const char* title, int width, int height) {
+        return SDL_CreateWindow(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    }
+    static SDL_Renderer* create_renderer(SDL_Window* window) { return SDL_CreateRenderer(window, nullptr); }
+    static SDL_Surface* create_rgba_surface(int width, int height) {
+        return SDL_CreateSurface(width, height, SDL_PIXELFORMAT_ABGR8888);
+    }
+    static void destroy_surface(SDL_Surface* surface) { SDL_DestroySurface(surface); }
+    static bool set_vsync(SDL_Renderer* renderer, bool on) { return SDL_SetRenderVSync(renderer, on ? 1 : 0); }
+    static void set_logical_presentation(SDL_Renderer* renderer, int width, int height, Presentation mode) {
+        SDL_SetRenderLogicalPresentation(renderer, width, height,
+                                         mode == Presentation::integer_scale ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
+                                                                             : SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    }
+    // SDL3 smooths textures unless told otherwise.
+    static void set_nearest_scaling(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST); }
+    static void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect* destination) {
+        SDL_RenderTexture(renderer, texture, nullptr, destination);
+    }
+};
 
 // A set but empty XDG_DATA_HOME counts as unset, as the XDG rule has it; SDL would take it
 // for a path and put the preference folder at the root of the file system. SDL reads its
@@ -65,90 +77,45 @@ public:
     }
 
     bool open_window(const std::string& title, int width, int height) override {
-        // Hidden until the renderer is made: making one may destroy the window and create
-        // another (for OpenGL), which would otherwise flash on screen.
-        window_.reset(SDL_CreateWindow(title.c_str(), width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
-        if (!window_) return false;
-        renderer_.reset(SDL_CreateRenderer(window_.get(), nullptr));
-        if (!renderer_) return false;
-        SDL_ShowWindow(window_.get());
-        return true;
+        return video_.open_window(title, width, height);
     }
 
-    void set_window_icon(std::span<const std::uint8_t> rgba) override {
-        constexpr int kSide = 32;
-        if (!window_ || rgba.size() != std::size_t{kSide * kSide * kBytesPerPixel}) return;
-        SdlOwner<SDL_Surface> surface(SDL_CreateSurface(kSide, kSide, SDL_PIXELFORMAT_ABGR8888));
-        if (!surface) return;
-        SDL_FillSurfaceRect(surface.get(), nullptr, 0);
-        auto* target = static_cast<std::uint8_t*>(surface->pixels);
-        constexpr int kRowBytes = kSide * kBytesPerPixel;
-        for (int y = 0; y < kSide; ++y) {
-            std::memcpy(target + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                        rgba.data() + static_cast<std::ptrdiff_t>(y) * kRowBytes, kRowBytes);
-        }
-        SDL_SetWindowIcon(window_.get(), surface.get());
-    }
+    void set_window_icon(std::span<const std::uint8_t> rgba) override { video_.set_window_icon(rgba); }
 
-    bool set_vsync(bool on) override { return renderer_ && SDL_SetRenderVSync(renderer_.get(), on ? 1 : 0); }
+    bool set_vsync(bool on) override { return video_.set_vsync(on); }
 
     int refresh_rate_hz() override {
-        if (!window_) return 0;
-        const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window_.get()));
+        if (window() == nullptr) return 0;
+        const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window()));
         return mode ? static_cast<int>(std::lround(mode->refresh_rate)) : 0;
     }
 
     void set_presentation(int width, int height, Presentation mode) override {
-        if (renderer_) SDL_SetRenderLogicalPresentation(renderer_.get(), width, height, logical_mode(mode));
+        video_.set_presentation(width, height, mode);
     }
 
     void set_fullscreen(bool on) override {
-        if (!window_) return;
-        if (on && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0)
-            SDL_GetWindowSize(window_.get(), &windowed_width_, &windowed_height_);
-        SDL_SetWindowFullscreen(window_.get(), on);
+        if (window() == nullptr) return;
+        if (on && (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN) == 0)
+            SDL_GetWindowSize(window(), &windowed_width_, &windowed_height_);
+        SDL_SetWindowFullscreen(window(), on);
         check_windowed_size_ = !on;
     }
 
     void hide_cursor() override { SDL_HideCursor(); }
 
-    bool create_frame_texture(int width, int height) override {
-        if (!renderer_) return false;
-        texture_.reset(
-            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (!texture_) return false;
-        // SDL3 smooths textures unless told otherwise.
-        SDL_SetTextureScaleMode(texture_.get(), SDL_SCALEMODE_NEAREST);
-        // The frame is opaque. SDL blends any texture whose format has alpha, which makes a
-        // software rasteriser read back and mix every pixel of the window at each present.
-        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-        texture_width_ = width;
-        texture_height_ = height;
-        return true;
-    }
+    bool create_frame_texture(int width, int height) override { return video_.create_frame_texture(width, height); }
 
-    void upload_frame(std::span<const std::uint8_t> rgba) override {
-        const auto expected =
-            static_cast<std::size_t>(texture_width_) * static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
-        if (!texture_ || rgba.size() != expected) return;
-        SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
-    }
+    void upload_frame(std::span<const std::uint8_t> rgba) override { video_.upload_frame(rgba); }
 
     void present(const std::optional<FrameRect>& destination) override {
-        if (!renderer_) return;
         // Once the window manager has taken the window out of full screen.
-        if (check_windowed_size_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
+        if (check_windowed_size_ && window() != nullptr &&
+            (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN) == 0) {
             check_windowed_size_ = false;
             relearn_windowed_size();
         }
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
-        if (texture_) {
-            SDL_FRect rect{};
-            if (destination) rect = {destination->x, destination->y, destination->w, destination->h};
-            SDL_RenderTexture(renderer_.get(), texture_.get(), nullptr, destination ? &rect : nullptr);
-        }
-        SDL_RenderPresent(renderer_.get());
+        video_.present(destination);
     }
 
     bool poll_event(Event& event) override {
@@ -216,11 +183,7 @@ public:
 
     void delay_ms(std::uint32_t ms) override { SDL_Delay(ms); }
 
-    void hide_window() override {
-        if (!window_) return;
-        SDL_SetWindowFullscreen(window_.get(), false);
-        SDL_HideWindow(window_.get());
-    }
+    void hide_window() override { video_.hide_window(); }
 
     bool show_error_box(const std::string& title, const std::string& text) override {
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
@@ -228,29 +191,29 @@ public:
 
     void shut_down() override {
         pad_.reset();
-        audio_.reset();   // also closes the device the stream opened
-        texture_.reset(); // before the renderer, which would free it underneath us
-        renderer_.reset();
-        window_.reset();
+        audio_.reset(); // also closes the device the stream opened
+        video_.close();
         if (std::exchange(started_, false)) SDL_Quit();
     }
 
 private:
+    SDL_Window* window() const { return video_.window(); }
+
     // Under some window managers SDL3's X11 code misses the size the window gets back on
     // leaving full screen: the configure event comes while SDL still waits for the frame's
     // borders to return, and is dropped as already seen. SDL then keeps drawing a frame of
     // the full-screen size into the smaller window. Resizing the window by a row and back
     // makes the server report changes that SDL does take.
     void relearn_windowed_size() {
-        SDL_SyncWindow(window_.get());
+        SDL_SyncWindow(window());
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(window_.get(), &width, &height);
+        SDL_GetWindowSize(window(), &width, &height);
         if (windowed_width_ <= 0 || (width == windowed_width_ && height == windowed_height_)) return;
-        SDL_SetWindowSize(window_.get(), windowed_width_, windowed_height_ - 1);
-        SDL_SyncWindow(window_.get());
-        SDL_SetWindowSize(window_.get(), windowed_width_, windowed_height_);
-        SDL_SyncWindow(window_.get());
+        SDL_SetWindowSize(window(), windowed_width_, windowed_height_ - 1);
+        SDL_SyncWindow(window());
+        SDL_SetWindowSize(window(), windowed_width_, windowed_height_);
+        SDL_SyncWindow(window());
     }
 
     static bool translate(const SDL_Event& raw, Event& event) {
@@ -288,11 +251,7 @@ private:
     int windowed_width_ = 0; // the window's size before it last went full screen
     int windowed_height_ = 0;
     bool check_windowed_size_ = false;
-    SdlOwner<SDL_Window> window_;
-    SdlOwner<SDL_Renderer> renderer_;
-    SdlOwner<SDL_Texture> texture_;
-    int texture_width_ = 0;
-    int texture_height_ = 0;
+    sdl::Video<Sdl3Video> video_;
     SdlOwner<SDL_Gamepad> pad_;
     SdlOwner<SDL_AudioStream> audio_;
 };

@@ -1,0 +1,130 @@
+#pragma once
+
+// The window, renderer and frame texture of the SDL backends. Both SDL versions name
+// most of these calls alike; what differs is reached through the backend's Api, a struct
+// of static functions. Include this header after the backend's SDL header.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace keld::sdl {
+
+constexpr int kBytesPerPixel = 4;
+constexpr int kIconSide = 32;
+
+struct VideoDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+template <typename T>
+using VideoOwner = std::unique_ptr<T, VideoDeleter>;
+
+// Rows of `row_bytes` from a packed buffer into rows `target_pitch` apart.
+inline void copy_rows(std::span<const std::uint8_t> source, int row_bytes, int rows, std::uint8_t* target,
+                      int target_pitch) {
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(target + static_cast<std::ptrdiff_t>(y) * target_pitch,
+                    source.data() + static_cast<std::ptrdiff_t>(y) * row_bytes, static_cast<std::size_t>(row_bytes));
+    }
+}
+
+inline SDL_FRect to_sdl(const FrameRect& rect) { return {rect.x, rect.y, rect.w, rect.h}; }
+
+template <typename Api>
+class Video {
+public:
+    bool open_window(const std::string& title, int width, int height) {
+        close();
+        // Hidden until the renderer is made: making one may destroy the window and create
+        // another (for OpenGL), which would otherwise flash on screen.
+        window_.reset(Api::create_hidden_window(title.c_str(), width, height));
+        if (!window_) return false;
+        renderer_.reset(Api::create_renderer(window_.get()));
+        if (!renderer_) return false;
+        SDL_ShowWindow(window_.get());
+        return true;
+    }
+
+    void set_window_icon(std::span<const std::uint8_t> rgba) {
+        if (!window_ || rgba.size() != std::size_t{kIconSide * kIconSide * kBytesPerPixel}) return;
+        SDL_Surface* surface = Api::create_rgba_surface(kIconSide, kIconSide);
+        if (surface == nullptr) return;
+        copy_rows(rgba, kIconSide * kBytesPerPixel, kIconSide, static_cast<std::uint8_t*>(surface->pixels),
+                  surface->pitch);
+        SDL_SetWindowIcon(window_.get(), surface);
+        Api::destroy_surface(surface);
+    }
+
+    bool set_vsync(bool on) { return renderer_ && Api::set_vsync(renderer_.get(), on); }
+
+    void set_presentation(int width, int height, Presentation mode) {
+        if (renderer_) Api::set_logical_presentation(renderer_.get(), width, height, mode);
+    }
+
+    bool create_frame_texture(int width, int height) {
+        if (!renderer_) return false;
+        texture_.reset(
+            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!texture_) return false;
+        Api::set_nearest_scaling(texture_.get());
+        // The frame is opaque. SDL blends any texture whose format has alpha, which makes a
+        // software rasteriser read back and mix every pixel of the window at each present.
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+        texture_width_ = width;
+        texture_height_ = height;
+        return true;
+    }
+
+    void upload_frame(std::span<const std::uint8_t> rgba) {
+        const auto expected =
+            static_cast<std::size_t>(texture_width_) * static_cast<std::size_t>(texture_height_) * kBytesPerPixel;
+        if (!texture_ || rgba.size() != expected) return;
+        SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
+    }
+
+    void present(const std::optional<FrameRect>& destination) {
+        if (!renderer_) return;
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        if (texture_) {
+            const SDL_FRect rect = destination ? to_sdl(*destination) : SDL_FRect{};
+            Api::draw_texture(renderer_.get(), texture_.get(), destination ? &rect : nullptr);
+        }
+        SDL_RenderPresent(renderer_.get());
+    }
+
+    void hide_window() {
+        if (!window_) return;
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_HideWindow(window_.get());
+    }
+
+    // The texture before the renderer, which would free it underneath us, then the window.
+    void close() {
+        texture_.reset();
+        renderer_.reset();
+        window_.reset();
+        texture_width_ = 0;
+        texture_height_ = 0;
+    }
+
+    SDL_Window* window() const { return window_.get(); }
+
+private:
+    VideoOwner<SDL_Window> window_;
+    VideoOwner<SDL_Renderer> renderer_;
+    VideoOwner<SDL_Texture> texture_;
+    int texture_width_ = 0;
+    int texture_height_ = 0;
+};
+
+} // namespace keld::sdl
