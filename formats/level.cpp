@@ -99,7 +99,8 @@ Level decode_level(const Bytes& file) {
     level.layer_stride = static_cast<std::int32_t>(layer_bytes / 2);
     const auto cells = static_cast<std::size_t>(width * height);
     level.layer0 = read_layer(data, kHeaderBytes, cells);
-    level.layer1 = read_layer(data, kHeaderBytes + layer_bytes, cells);
+    // Within the file, whose length was checked above, so it fits a size_t.
+    level.layer1 = read_layer(data, static_cast<std::size_t>(kHeaderBytes + layer_bytes), cells);
     return level;
 }
 

@@ -36,7 +36,8 @@ std::vector<std::uint8_t> Machine::visible_pixels() const {
         if (sy < 0 || sy >= kPageHeight) continue;
         if (columns.first == columns.last) continue;
         const auto* source = pixels.data() + (sy * kPageWidth + pan_x + columns.first);
-        std::copy(source, source + (columns.last - columns.first), screen.begin() + y * kScreenWidth + columns.first);
+        const auto row_start = static_cast<std::ptrdiff_t>(y * kScreenWidth + columns.first);
+        std::copy(source, source + (columns.last - columns.first), screen.begin() + row_start);
     }
     return screen;
 }

@@ -1,6 +1,6 @@
 #include "platform/x11_errors.h"
 
-#if defined(__unix__) && !defined(__APPLE__) && __has_include(<X11/Xlib.h>)
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__) && __has_include(<X11/Xlib.h>)
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
