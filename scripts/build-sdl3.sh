@@ -3,7 +3,8 @@
 # (../shared/third_party) and installs it into a prefix under build/third_party, once.
 # A user's clone has no such archive and uses the system's SDL3 or SDL2 instead.
 #
-# Usage: scripts/build-sdl3.sh linux|mingw
+# Usage: scripts/build-sdl3.sh linux|mingw|web
+#   web is the browser's build with Emscripten (threads on), for scripts/build-web.sh.
 #   KELD_SDL3_ARCHIVE names another SDL 3.2.30 source archive (for example SDL's own
 #   release archive), which is then taken as it is.
 #   Prints the prefix to give CMake (CMAKE_PREFIX_PATH) on the last line of its output.
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-target=${1:?usage: build-sdl3.sh linux|mingw}
+target=${1:?usage: build-sdl3.sh linux|mingw|web}
 version=3.2.30
 archive=${KELD_SDL3_ARCHIVE:-../shared/third_party/SDL3-$version.tar.gz}
 # The checksum of the archive beside the project, the only one we know.
@@ -21,6 +22,9 @@ root=$PWD/build/third_party
 source=$root/SDL3-$version
 prefix=$root/sdl3-$target
 jobs=$(nproc)
+configure=(cmake)
+# Debian's emcc finds its JavaScript modules only there when node is not Debian's own.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 if [ ! -f "$archive" ]; then
   echo "The SDL3 source archive $archive is not there."
@@ -75,7 +79,7 @@ options=(
   -DSDL_HIDAPI=ON -DSDL_HIDAPI_JOYSTICK=OFF -DSDL_HIDAPI_LIBUSB=OFF -DSDL_VIRTUAL_JOYSTICK=ON
   -DSDL_DUMMYAUDIO=ON -DSDL_DISKAUDIO=ON -DSDL_DUMMYVIDEO=ON -DSDL_OFFSCREEN=OFF
 )
-if command -v ccache > /dev/null; then
+if command -v ccache > /dev/null && [ "$target" != web ]; then
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 case $target in
@@ -92,14 +96,24 @@ case $target in
       -DSDL_RENDER_D3D12=OFF -DSDL_OPENGLES=OFF
     )
     ;;
+  web)
+    # Emscripten 3.1.6 lacks a macro SDL uses; a force-included header stands in for it.
+    # SDL builds its threads only when told, even with -pthread.
+    web_flags="-pthread -include $PWD/web/toolchain/em_js_deps.h"
+    options+=(
+      -DCMAKE_C_FLAGS="$web_flags" -DCMAKE_CXX_FLAGS="$web_flags" -DSDL_PTHREADS=ON
+      -DSDL_HIDAPI=OFF -DSDL_OPENGLES=ON -DSDL_OPENGL=OFF
+    )
+    configure=(emcmake cmake)
+    ;;
   *)
-    echo "usage: build-sdl3.sh linux|mingw" >&2
+    echo "usage: build-sdl3.sh linux|mingw|web" >&2
     exit 2
     ;;
 esac
 
 rm -rf "$root/sdl3-$target-build" "$prefix"
-cmake -S "$source" -B "$root/sdl3-$target-build" "${options[@]}" > "$root/sdl3-$target.log" 2>&1 \
+"${configure[@]}" -S "$source" -B "$root/sdl3-$target-build" "${options[@]}" > "$root/sdl3-$target.log" 2>&1 \
   || { tail -n 40 "$root/sdl3-$target.log" >&2; exit 1; }
 {
   cmake --build "$root/sdl3-$target-build" -j "$jobs"

@@ -12,6 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm jwm wmctrl
   xfonts-base time
+  emscripten binaryen chromium
 )
 
 missing=()

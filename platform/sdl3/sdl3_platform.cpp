@@ -8,6 +8,19 @@
 #include "platform/sdl_video.h"
 #include "platform/x11_errors.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// In the browser the page tells the player what happens: a message box there would be the
+// browser's alert(), which stops the page until it is dismissed.
+// clang-format off
+EM_JS(void, keld_page_playing, (), { if (Module["keldPlaying"]) Module["keldPlaying"](); });
+EM_JS(void, keld_page_message, (const char* text), {
+    if (Module["keldMessage"]) Module["keldMessage"](UTF8ToString(text));
+});
+// clang-format on
+#endif
+
 namespace keld {
 namespace {
 
@@ -77,7 +90,11 @@ public:
     }
 
     bool open_window(const std::string& title, int width, int height) override {
-        return video_.open_window(title, width, height);
+        if (!video_.open_window(title, width, height)) return false;
+#ifdef __EMSCRIPTEN__
+        keld_page_playing();
+#endif
+        return true;
     }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) override { video_.set_window_icon(rgba); }
@@ -186,7 +203,13 @@ public:
     void hide_window() override { video_.hide_window(); }
 
     bool show_error_box(const std::string& title, const std::string& text) override {
+#ifdef __EMSCRIPTEN__
+        static_cast<void>(title); // the page has a title of its own
+        keld_page_message(text.c_str());
+        return true;
+#else
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+#endif
     }
 
     void shut_down() override {
