@@ -8,6 +8,7 @@
 
 #include "dosexe/analysis.h"
 #include "formats/error.h"
+#include "formats/file_io.h"
 #include "formats/sprites.h"
 #include "world/game_tables.h"
 
@@ -16,19 +17,19 @@ namespace gw2 {
 namespace {
 
 // Runs one loading step; any failure becomes "Cannot load <what> from '<folder>': <reason>"
-// with the folder exactly as the caller gave it.
+// with the folder as the caller gave it.
 template <typename Work>
-void load_step(const std::string& what, const std::string& folder, Work&& work) {
+void load_step(const std::string& what, const std::filesystem::path& folder, Work&& work) {
     try {
         work();
     } catch (const std::exception& error) {
-        throw Error("Cannot load " + what + " from '" + folder + "': " + error.what());
+        throw Error("Cannot load " + what + " from '" + path_text(folder) + "': " + error.what());
     }
 }
 
-bool file_absent(const std::string& path) {
+bool file_absent(const std::filesystem::path& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(utf8_to_path(path), error);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     return error || status.type() == std::filesystem::file_type::not_found;
 }
 
@@ -40,34 +41,32 @@ std::string level_name(int number) {
 
 } // namespace
 
-ExeData load_exe(const std::string& path) {
+ExeData load_exe(const std::filesystem::path& path) {
     ExeData data = analyse_exe(path);
     install_game_tables(data.image);
     return data;
 }
 
-ExeData load_exe_data(const std::string& folder) {
-    const std::string prefix = with_trailing_separator(folder);
+ExeData load_exe_data(const std::filesystem::path& folder) {
     // Whatever exists under the unpacked name is taken, so a damaged one is reported
     // instead of silently falling back to the packed executable.
-    const std::string unpacked = prefix + "VELTDATA.BIN";
-    return load_exe(file_absent(unpacked) ? prefix + "VELT.EXE" : unpacked);
+    const std::filesystem::path unpacked = folder / "VELTDATA.BIN";
+    return load_exe(file_absent(unpacked) ? folder / "VELT.EXE" : unpacked);
 }
 
-GameData load_game_data(const std::string& folder) {
-    const std::string prefix = with_trailing_separator(folder);
+GameData load_game_data(const std::filesystem::path& folder) {
     GameData data;
     // The executable comes first: it installs the sprite table the sprite files are cut by.
-    load_step("VELT.EXE", folder, [&] { static_cast<ExeData&>(data) = load_exe_data(prefix); });
-    load_step("EGATILES.GW2", folder, [&] { data.tiles = load_tiles(prefix + "EGATILES.GW2"); });
-    load_step("the sprite files (S_*.GW2)", folder, [&] { data.sprites = load_sprites(prefix, sprite_sizes()); });
+    load_step("VELT.EXE", folder, [&] { static_cast<ExeData&>(data) = load_exe_data(folder); });
+    load_step("EGATILES.GW2", folder, [&] { data.tiles = load_tiles(folder / "EGATILES.GW2"); });
+    load_step("the sprite files (S_*.GW2)", folder, [&] { data.sprites = load_sprites(folder, sprite_sizes()); });
     for (int n = 1; n <= 8; ++n) {
         const std::string name = level_name(n);
-        load_step(name, folder, [&] { data.levels[static_cast<std::size_t>(n - 1)] = load_level(prefix + name); });
+        load_step(name, folder, [&] { data.levels[static_cast<std::size_t>(n - 1)] = load_level(folder / name); });
     }
-    load_step("TITLE1.GW2", folder, [&] { data.title1 = load_picture(prefix + "TITLE1.GW2"); });
-    load_step("TITLE2.GW2", folder, [&] { data.title2 = load_picture(prefix + "TITLE2.GW2"); });
-    load_step("PROGPIC.GW2", folder, [&] { data.progpic = load_picture(prefix + "PROGPIC.GW2"); });
+    load_step("TITLE1.GW2", folder, [&] { data.title1 = load_picture(folder / "TITLE1.GW2"); });
+    load_step("TITLE2.GW2", folder, [&] { data.title2 = load_picture(folder / "TITLE2.GW2"); });
+    load_step("PROGPIC.GW2", folder, [&] { data.progpic = load_picture(folder / "PROGPIC.GW2"); });
     return data;
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
@@ -25,21 +24,21 @@ void report(const ProgressFn& progress, const std::string& text) {
     if (progress) progress(text);
 }
 
-void create_assets_folder(const std::string& assets_folder) {
+void create_assets_folder(const std::filesystem::path& assets_folder) {
     if (assets_folder.empty()) return; // the current folder
     std::error_code error;
-    std::filesystem::create_directories(utf8_to_path(assets_folder), error);
+    std::filesystem::create_directories(assets_folder, error);
     if (error) throw Error("cannot create the Assets folder: " + error.message());
 }
 
-void remove_manifest(const std::string& assets_prefix) {
+void remove_manifest(const std::filesystem::path& assets_folder) {
     std::error_code ignored;
-    std::filesystem::remove(utf8_to_path(assets_prefix + kManifestName), ignored);
+    std::filesystem::remove(assets_folder / kManifestName, ignored);
 }
 
-void write_manifest(const std::string& assets_prefix, const std::string& manifest) {
+void write_manifest(const std::filesystem::path& assets_folder, const std::string& manifest) {
     // Text mode: the platform's own line ends; the reader accepts both.
-    if (!write_file_replacing(assets_prefix + kManifestName, manifest.data(), manifest.size(), true)) {
+    if (!write_file_replacing(assets_folder / kManifestName, manifest.data(), manifest.size(), true)) {
         throw Error("cannot write MANIFEST.TXT");
     }
 }
@@ -92,10 +91,10 @@ bool parse_entry(const std::string& line, ManifestEntry& entry) {
 }
 
 // The message for a listed file, or "" when it matches its entry.
-std::string verify_entry(const std::string& prefix, const ManifestEntry& entry) {
+std::string verify_entry(const std::filesystem::path& folder, const ManifestEntry& entry) {
     Bytes bytes;
     try {
-        bytes = read_whole_file(prefix + entry.name);
+        bytes = read_whole_file(folder / entry.name);
     } catch (const std::exception&) {
         return "Asset " + entry.name + " is missing; extract again.";
     }
@@ -105,19 +104,12 @@ std::string verify_entry(const std::string& prefix, const ManifestEntry& entry) 
     return "";
 }
 
-std::ifstream open_manifest(const std::string& prefix) {
-    try {
-        return std::ifstream(utf8_to_path(prefix + kManifestName));
-    } catch (const std::system_error&) {
-        return std::ifstream(); // a folder name that is not UTF-8 holds no manifest
-    }
-}
+std::ifstream open_manifest(const std::filesystem::path& folder) { return std::ifstream(folder / kManifestName); }
 
 } // namespace
 
-CheckResult check_assets(const std::string& folder) {
-    const std::string prefix = with_trailing_separator(folder);
-    std::ifstream manifest = open_manifest(prefix);
+CheckResult check_assets(const std::filesystem::path& folder) {
+    std::ifstream manifest = open_manifest(folder);
     std::string line;
     if (!manifest || !std::getline(manifest, line) || !line.starts_with(kManifestHeader)) {
         return {false, "Assets have not been extracted yet."};
@@ -128,7 +120,7 @@ CheckResult check_assets(const std::string& folder) {
         if (line.empty() || line.starts_with("source ")) continue;
         ManifestEntry entry;
         if (!parse_entry(line, entry)) continue;
-        const std::string problem = verify_entry(prefix, entry);
+        const std::string problem = verify_entry(folder, entry);
         if (!problem.empty()) return {false, problem};
         ++verified;
     }
@@ -136,10 +128,11 @@ CheckResult check_assets(const std::string& folder) {
     return {true, "Assets ready."};
 }
 
-void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes, std::string& manifest) {
-    const std::string path = assets_prefix + name;
+void write_asset(const std::filesystem::path& assets_folder, const std::string& name, const Bytes& bytes,
+                 std::string& manifest) {
+    const std::filesystem::path path = assets_folder / name;
     if (!write_file_replacing(path, bytes)) {
-        throw Error("cannot write " + path);
+        throw Error("cannot write " + path_text(path));
     }
     char entry[64];
     std::snprintf(entry, sizeof entry, " %zu %08x\n", bytes.size(), static_cast<unsigned>(crc32(bytes)));
@@ -147,27 +140,26 @@ void write_asset(const std::string& assets_prefix, const std::string& name, cons
     manifest += entry;
 }
 
-void extract_assets(const std::string& game_folder, const std::string& assets_folder, const ProgressFn& progress) {
+void extract_assets(const std::filesystem::path& game_folder, const std::filesystem::path& assets_folder,
+                    const ProgressFn& progress) {
     report(progress, "Checking the game files...");
     const CheckResult game = check_game_files(game_folder);
     if (!game.ok) throw Error(game.message);
 
-    const std::string game_prefix = with_trailing_separator(game_folder);
-    const std::string assets_prefix = with_trailing_separator(assets_folder);
     create_assets_folder(assets_folder);
     // Without a manifest an interrupted extraction is never taken for a finished one.
-    remove_manifest(assets_prefix);
+    remove_manifest(assets_folder);
 
     std::string manifest = std::string(kManifestHeader) + "\nsource " + kManifestSource + "\n";
     report(progress, "Unpacking VELT.EXE...");
-    const Bytes image = lzexe_unpack(read_whole_file(find_game_file(game_prefix, "VELT.EXE")));
-    write_asset(assets_prefix, "VELTDATA.BIN", image, manifest);
+    const Bytes image = lzexe_unpack(read_whole_file(find_game_file(game_folder, "VELT.EXE")));
+    write_asset(assets_folder, "VELTDATA.BIN", image, manifest);
     for (const std::string_view view : kDataFileNames) {
         const std::string name(view);
         report(progress, "Copying " + name + "...");
-        write_asset(assets_prefix, name, read_whole_file(find_game_file(game_prefix, name)), manifest);
+        write_asset(assets_folder, name, read_whole_file(find_game_file(game_folder, name)), manifest);
     }
-    write_manifest(assets_prefix, manifest);
+    write_manifest(assets_folder, manifest);
 
     const CheckResult assets = check_assets(assets_folder);
     if (!assets.ok) throw Error(assets.message);

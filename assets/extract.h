@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -10,8 +11,10 @@ namespace gw2 {
 
 using ProgressFn = std::function<void(const std::string&)>;
 
-void extract_assets(const std::string& game_folder, const std::string& assets_folder, const ProgressFn& progress);
-CheckResult check_assets(const std::string& folder);
-void write_asset(const std::string& assets_prefix, const std::string& name, const Bytes& bytes, std::string& manifest);
+void extract_assets(const std::filesystem::path& game_folder, const std::filesystem::path& assets_folder,
+                    const ProgressFn& progress);
+CheckResult check_assets(const std::filesystem::path& folder);
+void write_asset(const std::filesystem::path& assets_folder, const std::string& name, const Bytes& bytes,
+                 std::string& manifest);
 
 } // namespace gw2

@@ -29,19 +29,16 @@ std::string ascii_capitals(std::string text) {
     return text;
 }
 
-bool is_folder(const std::string& folder) {
+bool is_folder(const std::filesystem::path& folder) {
     if (folder.empty()) return false;
     std::error_code error;
-    try {
-        return std::filesystem::is_directory(utf8_to_path(folder), error) && !error;
-    } catch (const std::system_error&) {
-        return false; // not valid UTF-8: no folder can have that name
-    }
+    return std::filesystem::is_directory(folder, error) && !error;
 }
 
 // Everything is decoded exactly as the game will, so a damaged or foreign file shows up
 // here instead of at start-up. The results are thrown away.
-void decode_everything(const std::string& prefix, const std::map<std::string_view, std::string>& found) {
+void decode_everything(const std::filesystem::path& folder,
+                       const std::map<std::string_view, std::filesystem::path>& found) {
     load_exe(found.at("VELT.EXE"));
     load_tiles(found.at("EGATILES.GW2"));
     for (const std::string_view name : kDataFileNames) {
@@ -52,62 +49,56 @@ void decode_everything(const std::string& prefix, const std::map<std::string_vie
     }
     // The sprite loader opens the files by their names in capitals, so only those will do.
     for (const std::string_view name : kSpriteFileNames) {
-        if (found.at(name) != prefix + std::string(name)) {
+        if (found.at(name).filename() != name) {
             throw Error("please name the file " + std::string(name) + " in capitals");
         }
     }
-    load_sprites(prefix, sprite_sizes());
+    load_sprites(folder, sprite_sizes());
 }
 
 } // namespace
 
-std::vector<std::string> list_folder(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
+std::vector<std::filesystem::path> list_folder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) return names;
     // Stepping on throws: a listing that breaks off is a failure of the system, not a missing file.
-    for (const std::filesystem::directory_entry& entry : entries) {
-        try {
-            names.push_back(path_to_utf8(entry.path().filename()));
-        } catch (const std::system_error&) {
-            // Not valid text (Windows allows unpaired surrogates), so it is none of the game's names.
-        }
-    }
+    for (const std::filesystem::directory_entry& entry : entries) names.push_back(entry.path().filename());
     return names;
 }
 
 namespace {
 
-std::string find_in_folder(const std::string& prefix, const std::string& name, const ListFolder& list) {
+std::filesystem::path find_in_folder(const std::filesystem::path& folder, const std::string& name,
+                                     const ListFolder& list) {
     std::error_code error;
-    const std::string exact = prefix + name;
-    if (std::filesystem::is_regular_file(utf8_to_path(exact), error)) return exact;
+    const std::filesystem::path exact = folder / name;
+    if (std::filesystem::is_regular_file(exact, error)) return exact;
 
-    const std::filesystem::path folder = prefix.empty() ? std::filesystem::path(".") : utf8_to_path(prefix);
-    for (const std::string& entry_name : list(folder)) {
-        if (ascii_capitals(entry_name) == name) return prefix + entry_name;
+    // A name that is not valid text reads with U+FFFD in it, so it matches none of the game's.
+    for (const std::filesystem::path& entry_name : list(folder.empty() ? std::filesystem::path(".") : folder)) {
+        if (ascii_capitals(path_text(entry_name)) == name) return folder / entry_name;
     }
-    return "";
+    return {};
 }
 
 } // namespace
 
-std::string find_game_file(const std::string& prefix, const std::string& name) {
-    return find_in_folder(prefix, name, list_folder);
+std::filesystem::path find_game_file(const std::filesystem::path& folder, const std::string& name) {
+    return find_in_folder(folder, name, list_folder);
 }
 
-CheckResult check_game_files(const std::string& folder) { return check_game_files(folder, list_folder); }
+CheckResult check_game_files(const std::filesystem::path& folder) { return check_game_files(folder, list_folder); }
 
-CheckResult check_game_files(const std::string& folder, const ListFolder& list) {
+CheckResult check_game_files(const std::filesystem::path& folder, const ListFolder& list) {
     if (!is_folder(folder)) return {false, "The Game folder does not exist yet."};
-    const std::string prefix = with_trailing_separator(folder);
 
-    std::map<std::string_view, std::string> found;
+    std::map<std::string_view, std::filesystem::path> found;
     std::string missing;
     int missing_count = 0;
     auto look_for = [&](std::string_view name) {
-        found[name] = find_in_folder(prefix, std::string(name), list);
+        found[name] = find_in_folder(folder, std::string(name), list);
         if (found[name].empty()) {
             missing += ' ';
             missing += name;
@@ -127,7 +118,7 @@ CheckResult check_game_files(const std::string& folder, const ListFolder& list) 
     if (missing_count > 0) return {false, "Files missing from the Game folder:" + missing};
 
     try {
-        decode_everything(prefix, found);
+        decode_everything(folder, found);
     } catch (const std::exception& error) {
         return {false, std::string("The game files are not usable: ") + error.what()};
     }

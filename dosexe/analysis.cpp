@@ -65,7 +65,7 @@ ExeData analyse_image(Bytes image) {
     return data;
 }
 
-ExeData analyse_exe(const std::string& path) {
+ExeData analyse_exe(const std::filesystem::path& path) {
     Bytes file = read_whole_file(path);
     Bytes image = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z' ? lzexe_unpack(file) : std::move(file);
     if (image.size() != kSupportedImageSize || crc32(image) != kSupportedImageCrc)

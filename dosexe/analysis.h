@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "formats/exe_data.h"
@@ -9,6 +10,6 @@ namespace gw2 {
 // Reads VELT.EXE (unpacked first when it starts with "MZ") or VELTDATA.BIN, checks the
 // release and decodes graphics, font and sounds. The game tables are read from the
 // image by whoever installs them.
-ExeData analyse_exe(const std::string& path);
+ExeData analyse_exe(const std::filesystem::path& path);
 
 } // namespace gw2

@@ -3,9 +3,9 @@
 #include "formats/error.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <memory>
-#include <system_error>
 
 #ifdef _WIN32
 #include <share.h>
@@ -29,6 +29,7 @@ FileHandle open_for_reading(const std::filesystem::path& path) {
 #endif
 }
 
+#ifndef _WIN32
 // Length of the UTF-8 sequence starting at text[i], or 0 when it is malformed.
 std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -61,21 +62,29 @@ std::size_t utf8_sequence_length(const std::string& text, std::size_t i) {
     return length;
 }
 
-void require_valid_utf8(const std::string& text) {
+// text with every malformed UTF-8 sequence replaced by U+FFFD.
+std::string valid_utf8(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = utf8_sequence_length(text, i);
         if (length == 0) {
-            throw std::system_error(std::make_error_code(std::errc::illegal_byte_sequence), "path is not valid UTF-8");
+            result += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            result.append(text, i, length);
+            i += length;
         }
-        i += length;
     }
+    return result;
 }
+#endif
 
 } // namespace
 
-Bytes read_whole_file(const std::string& path) {
-    FileHandle file = open_for_reading(utf8_to_path(path));
-    if (!file) throw Error("cannot open " + path);
+Bytes read_whole_file(const std::filesystem::path& path) {
+    FileHandle file = open_for_reading(path);
+    if (!file) throw Error("cannot open " + path_text(path));
     Bytes bytes;
     unsigned char buffer[65536];
     for (;;) {
@@ -83,12 +92,11 @@ Bytes read_whole_file(const std::string& path) {
         bytes.insert(bytes.end(), buffer, buffer + got);
         if (got < sizeof buffer) break;
     }
-    if (std::ferror(file.get())) throw Error("cannot open " + path);
+    if (std::ferror(file.get())) throw Error("cannot open " + path_text(path));
     return bytes;
 }
 
-bool write_file_replacing(const std::string& path, const void* data, std::size_t size, bool text_mode) {
-    const std::filesystem::path target = utf8_to_path(path);
+bool write_file_replacing(const std::filesystem::path& target, const void* data, std::size_t size, bool text_mode) {
     std::filesystem::path temporary = target;
     temporary += ".part";
     bool written = false;
@@ -110,19 +118,25 @@ bool write_file_replacing(const std::string& path, const void* data, std::size_t
     return false;
 }
 
-std::filesystem::path utf8_to_path(const std::string& text) {
-    require_valid_utf8(text);
+std::filesystem::path path_from_host(std::string_view text) {
+#ifdef _WIN32
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
+#else
+    return std::filesystem::path(std::string(text));
+#endif
 }
 
-std::string path_to_utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::string with_trailing_separator(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder;
-    return folder + '/';
+std::string path_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+    try {
+        const std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (const std::exception&) {
+        return "?"; // an unpaired surrogate: nothing a person could read anyway
+    }
+#else
+    return valid_utf8(path.native());
+#endif
 }
 
 } // namespace gw2

@@ -104,6 +104,6 @@ Level decode_level(const Bytes& file) {
     return level;
 }
 
-Level load_level(const std::string& path) { return decode_level(read_whole_file(path)); }
+Level load_level(const std::filesystem::path& path) { return decode_level(read_whole_file(path)); }
 
 } // namespace gw2

@@ -31,6 +31,6 @@ Bytes rlew_expand(const Bytes& bytes, std::size_t offset, std::uint16_t tag, std
 
 // Decodes a whole level file's bytes.
 Level decode_level(const Bytes& file);
-Level load_level(const std::string& path);
+Level load_level(const std::filesystem::path& path);
 
 } // namespace gw2

@@ -49,7 +49,9 @@ Picture decode_picture(const Bytes& file, const std::string& path) {
     return decode_pic_layout(file, path);
 }
 
-Picture load_picture(const std::string& path) { return decode_picture(read_whole_file(path), path); }
+Picture load_picture(const std::filesystem::path& path) {
+    return decode_picture(read_whole_file(path), path_text(path));
+}
 
 TileSet decode_tiles(const Bytes& file) {
     if (file.empty() || file.size() % kTileBytes != 0) {
@@ -70,6 +72,6 @@ TileSet decode_tiles(const Bytes& file) {
     return tiles;
 }
 
-TileSet load_tiles(const std::string& path) { return decode_tiles(read_whole_file(path)); }
+TileSet load_tiles(const std::filesystem::path& path) { return decode_tiles(read_whole_file(path)); }
 
 } // namespace gw2

@@ -25,9 +25,9 @@ struct TileSet {
 // Decodes a picture file's bytes (HUFF-expanded first when they start with "HUFF");
 // `path` only names the file in the "not a PIC image: " message.
 Picture decode_picture(const Bytes& file, const std::string& path);
-Picture load_picture(const std::string& path);
+Picture load_picture(const std::filesystem::path& path);
 
 TileSet decode_tiles(const Bytes& file);
-TileSet load_tiles(const std::string& path);
+TileSet load_tiles(const std::filesystem::path& path);
 
 } // namespace gw2

@@ -29,7 +29,7 @@ std::string format_settings_map(const SettingsMap& settings) {
 SettingsMap load_settings_map(const std::filesystem::path& path) {
     if (path.empty()) return {};
     try {
-        const Bytes bytes = read_whole_file(path_to_utf8(path));
+        const Bytes bytes = read_whole_file(path);
         return parse_settings_map(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const std::exception&) {
         return {};

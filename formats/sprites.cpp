@@ -73,13 +73,13 @@ void cut_sprite_file(const Bytes& data, const std::string& stem, int file_number
 
 } // namespace
 
-std::vector<Sprite> load_sprites(const std::string& folder, std::span<const SpriteSize> sizes) {
+std::vector<Sprite> load_sprites(const std::filesystem::path& folder, std::span<const SpriteSize> sizes) {
     if (sizes.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");
     std::vector<Sprite> sprites;
     sprites.reserve(kSpriteCount);
     for (std::size_t i = 0; i < kSpriteFileStems.size(); ++i) {
         const std::string stem = kSpriteFileStems[i];
-        const Bytes data = huff_expand(read_whole_file(folder + stem + ".GW2"));
+        const Bytes data = huff_expand(read_whole_file(folder / (stem + ".GW2")));
         cut_sprite_file(data, stem, static_cast<int>(i), sizes, sprites);
     }
     if (sprites.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");

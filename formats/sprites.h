@@ -29,8 +29,8 @@ struct Sprite {
     bool operator==(const Sprite&) const = default;
 };
 
-// Loads the 199 sprites from folder (a prefix) + "S_VELT.GW2" … "S_MASTER.GW2", cut by
+// Loads the 199 sprites from the folder's "S_VELT.GW2" … "S_MASTER.GW2", cut by
 // `sizes`, the sprite table's 199 sizes in table order.
-std::vector<Sprite> load_sprites(const std::string& folder, std::span<const SpriteSize> sizes);
+std::vector<Sprite> load_sprites(const std::filesystem::path& folder, std::span<const SpriteSize> sizes);
 
 } // namespace gw2

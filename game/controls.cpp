@@ -30,7 +30,7 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 bool Game::load_control_panel() {
     try {
-        std::ifstream in(gw2::utf8_to_path(options.control_panel_path), std::ios::binary);
+        std::ifstream in(options.control_panel_path, std::ios::binary);
         if (!in) return false;
         std::array<char, ControlPanel::kFileSize> read{};
         in.read(read.data(), static_cast<std::streamsize>(read.size()));

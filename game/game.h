@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -34,10 +35,10 @@ struct ControlPanel {
 std::int32_t clock_seed();
 
 struct GameOptions {
-    std::string control_panel_path; // UTF-8; empty: the file is neither read nor written
-    bool alternate_keys = true;     // Space and Z jump, X fires, unless assigned otherwise
-    std::int32_t random_seed = -1;  // start of the random index; negative: from the clock
-    bool start_at_level = false;    // run starts a game at first_level before the titles
+    std::filesystem::path control_panel_path; // empty: the file is neither read nor written
+    bool alternate_keys = true;               // Space and Z jump, X fires, unless assigned otherwise
+    std::int32_t random_seed = -1;            // start of the random index; negative: from the clock
+    bool start_at_level = false;              // run starts a game at first_level before the titles
     std::int32_t first_level = 1;
     std::function<void(const std::string&)> on_quit; // called when the player quits with Esc
 };

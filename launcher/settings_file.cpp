@@ -15,7 +15,7 @@ bool save_settings_map(const std::filesystem::path& path, const gw2::SettingsMap
         std::filesystem::create_directories(path.parent_path(), ignored);
         const std::string text = gw2::format_settings_map(settings);
         // Text mode: the file gets the platform's line ends, CR LF on Windows.
-        return gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);
+        return gw2::write_file_replacing(path, text.data(), text.size(), true);
     } catch (const std::exception&) {
         return false;
     }

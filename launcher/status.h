@@ -11,7 +11,7 @@ namespace keld::launcher {
 // The status texts, UTF-8 with Windows line ends, as the status label shows them.
 std::string ready_status();
 std::string usable_status(const gw2::CheckResult& game_files);
-std::string unusable_status(const gw2::CheckResult& game_files, const std::string& game_folder);
+std::string unusable_status(const gw2::CheckResult& game_files, const std::filesystem::path& game_folder);
 
 // Runs the checks of the Assets and, when they are not ready, of the Game folder.
 std::string current_status(const LauncherFolders& folders);

@@ -11,13 +11,14 @@
 
 namespace keld {
 
-RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed, const std::string& control_panel_path) {
+RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed,
+                               const std::filesystem::path& control_panel_path) {
     RecordingStart start;
     start.data_crc = gw2::crc32(data.image);
     start.seed = seed;
     if (control_panel_path.empty()) return start;
     try {
-        std::ifstream in(gw2::utf8_to_path(control_panel_path), std::ios::binary);
+        std::ifstream in(control_panel_path, std::ios::binary);
         ControlPanelBytes bytes{};
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (in.gcount() == static_cast<std::streamsize>(bytes.size())) start.control_panel = bytes;
@@ -27,7 +28,7 @@ RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed, con
     return start;
 }
 
-Recorder::Recorder(Machine& machine, const std::string& path, const RecordingStart& start)
+Recorder::Recorder(Machine& machine, const std::filesystem::path& path, const RecordingStart& start)
     : machine_(machine), writer_(path, start) {
     machine_.input_listener = this;
 }
@@ -71,17 +72,16 @@ namespace keld {
 ControlPanelCopy::ControlPanelCopy(const std::optional<ControlPanelBytes>& bytes) {
     if (!bytes) return;
     std::random_device random;
-    file_ = std::filesystem::temp_directory_path() / ("keld-control-panel-" + std::to_string(random()) + ".gw2");
-    path_ = gw2::path_to_utf8(file_);
+    path_ = std::filesystem::temp_directory_path() / ("keld-control-panel-" + std::to_string(random()) + ".gw2");
     if (!gw2::write_file_replacing(path_, gw2::Bytes(bytes->begin(), bytes->end()))) {
-        throw gw2::Error("Cannot write the control-panel copy " + path_);
+        throw gw2::Error("Cannot write the control-panel copy " + gw2::path_text(path_));
     }
 }
 
 ControlPanelCopy::~ControlPanelCopy() {
     if (path_.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove(file_, ignored);
+    std::filesystem::remove(path_, ignored);
 }
 
 } // namespace keld

@@ -14,13 +14,14 @@ namespace keld {
 
 // What a session starts from: the data set's CRC, the seed, and the control-panel file's
 // first 14 bytes as the Game will read them (none when it has fewer or cannot be read).
-RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed, const std::string& control_panel_path);
+RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed,
+                               const std::filesystem::path& control_panel_path);
 
 // Listens to the Machine's input while it lives and writes each event at the tick it
 // precedes.
 class Recorder final : public InputListener {
 public:
-    Recorder(Machine& machine, const std::string& path, const RecordingStart& start);
+    Recorder(Machine& machine, const std::filesystem::path& path, const RecordingStart& start);
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -66,11 +67,10 @@ public:
     ControlPanelCopy& operator=(const ControlPanelCopy&) = delete;
 
     // Empty when the recording read no file: then the Game needs none either.
-    const std::string& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path file_;
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 } // namespace keld

@@ -149,12 +149,9 @@ std::string cut_short_message(const Recording& recording) {
     return "the recording has no end line; played its " + std::to_string(recording.ticks()) + " ticks";
 }
 
-RecordingWriter::RecordingWriter(const std::string& path, const RecordingStart& start) {
-    try {
-        out_.open(gw2::utf8_to_path(path), std::ios::binary | std::ios::trunc);
-    } catch (const std::exception&) {
-    }
-    if (!out_) throw gw2::Error("Cannot write the recording " + path);
+RecordingWriter::RecordingWriter(const std::filesystem::path& path, const RecordingStart& start) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) throw gw2::Error("Cannot write the recording " + gw2::path_text(path));
     out_ << recording_header(start);
     out_.flush();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -70,7 +71,7 @@ public:
     static constexpr std::uint64_t kFlushPeriodNs = 1'000'000'000;
 
     // Throws gw2::Error("Cannot write the recording <path>") when the file cannot be made.
-    RecordingWriter(const std::string& path, const RecordingStart& start);
+    RecordingWriter(const std::filesystem::path& path, const RecordingStart& start);
 
     void add(const InputEvent& event);
     void flush_if_due(std::uint64_t now_ns);

@@ -1,7 +1,6 @@
 #include "shell/data_preparation.h"
 
 #include <exception>
-#include <system_error>
 
 #include "assets/data_set.h"
 #include "assets/extract.h"
@@ -15,7 +14,7 @@ std::string missing_game_message(const std::string& check_message, const std::fi
     return "This port needs your own copy of the MS-DOS game.\n\n" + check_message +
            "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) "
            "into:\n" +
-           gw2::path_to_utf8(game) + "\nthen start KELD Launcher.";
+           gw2::path_text(game) + "\nthen start KELD Launcher.";
 }
 
 // A copy cut short (a full disk, a kill) must leave no file: a short one would stand in
@@ -24,14 +23,14 @@ std::string missing_game_message(const std::string& check_message, const std::fi
 // takes later saves even when the player's own is read-only.
 void copy_whole_or_not_at_all(const std::filesystem::path& source, const std::filesystem::path& target) {
     try {
-        gw2::write_file_replacing(gw2::path_to_utf8(target), gw2::read_whole_file(gw2::path_to_utf8(source)));
+        gw2::write_file_replacing(target, gw2::read_whole_file(source));
     } catch (const std::exception&) {
     }
 }
 
 // The game keeps its key assignment and high score in the preference folder; the
 // player's own file from the Game folder seeds it once and is never copied over it.
-std::string place_control_panel(const DataFolders& folders) {
+std::filesystem::path place_control_panel(const DataFolders& folders) {
     if (folders.preference.empty()) return {};
     const std::filesystem::path target = folders.preference / "CTLPANEL.GW2";
     const std::filesystem::path source = folders.game / "CTLPANEL.GW2";
@@ -42,18 +41,17 @@ std::string place_control_panel(const DataFolders& folders) {
         std::filesystem::is_regular_file(source, ignored)) {
         copy_whole_or_not_at_all(source, target);
     }
-    return gw2::path_to_utf8(target);
+    return target;
 }
 
 // Extracts the Assets folder from the Game folder; false after showing why it could not.
 bool extract(const DataFolders& folders, const ShowError& show_error) {
-    const std::string game = gw2::path_to_utf8(folders.game);
-    if (const gw2::CheckResult check = gw2::check_game_files(game); !check.ok) {
+    if (const gw2::CheckResult check = gw2::check_game_files(folders.game); !check.ok) {
         show_error(missing_game_message(check.message, folders.game));
         return false;
     }
     try {
-        gw2::extract_assets(game, gw2::path_to_utf8(folders.assets), gw2::ProgressFn{});
+        gw2::extract_assets(folders.game, folders.assets, gw2::ProgressFn{});
     } catch (const std::exception& error) {
         show_error(std::string("Could not extract the assets: ") + error.what());
         return false;
@@ -64,7 +62,7 @@ bool extract(const DataFolders& folders, const ShowError& show_error) {
 // Loads the data set; false after showing the loader's message.
 bool load(const std::filesystem::path& folder, gw2::GameData& data, const ShowError& show_error) {
     try {
-        data = gw2::load_game_data(gw2::path_to_utf8(folder));
+        data = gw2::load_game_data(folder);
         return true;
     } catch (const std::exception& error) {
         show_error(error.what());
@@ -74,12 +72,12 @@ bool load(const std::filesystem::path& folder, gw2::GameData& data, const ShowEr
 
 } // namespace
 
-bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::string& control_panel_path,
+bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::filesystem::path& control_panel_path,
                   const ShowError& show_error) {
     if (!folders.data_folder_override.empty()) {
         // The named folder is played as it is, without checks or extraction.
-        if (!load(gw2::utf8_to_path(folders.data_folder_override), data, show_error)) return false;
-    } else if (!gw2::check_assets(gw2::path_to_utf8(folders.assets)).ok) {
+        if (!load(folders.data_folder_override, data, show_error)) return false;
+    } else if (!gw2::check_assets(folders.assets).ok) {
         if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
     } else {
         std::string load_failure;
@@ -87,7 +85,7 @@ bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::string& 
             // The manifest agrees with files that do not load (edited by hand, or written
             // by another program): a fresh extraction mends it, as it mends a folder that
             // fails its check, when the Game folder allows one.
-            if (!gw2::check_game_files(gw2::path_to_utf8(folders.game)).ok) {
+            if (!gw2::check_game_files(folders.game).ok) {
                 show_error(load_failure);
                 return false;
             }

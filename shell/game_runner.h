@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "formats/game_data.h"
@@ -10,9 +11,9 @@
 namespace keld {
 
 struct GameSetup {
-    std::string control_panel_path; // empty: none is read or written
-    std::int32_t random_seed = -1;  // negative: from the clock
-    GameWatch* watch = nullptr;     // when set, the Game is run through it
+    std::filesystem::path control_panel_path; // empty: none is read or written
+    std::int32_t random_seed = -1;            // negative: from the clock
+    GameWatch* watch = nullptr;               // when set, the Game is run through it
 };
 
 // The game thread's function: plays the game on the Machine until the program quits

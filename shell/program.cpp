@@ -23,7 +23,7 @@ constexpr int kWindowHeight = 720;
 // The folder of the executable, or else the working folder.
 std::filesystem::path find_base_folder(Platform& platform) {
     const std::string base = platform.base_folder();
-    if (!base.empty()) return gw2::utf8_to_path(base);
+    if (!base.empty()) return gw2::path_from_host(base);
     std::error_code ignored;
     return std::filesystem::current_path(ignored);
 }
@@ -65,7 +65,7 @@ std::filesystem::path data_base_folder(Platform& platform, const DataFolders& fo
 }
 
 // A recording to play, read and checked against the data before any window opens.
-std::optional<Recording> read_playback(const std::string& path, const gw2::GameData& data) {
+std::optional<Recording> read_playback(const std::filesystem::path& path, const gw2::GameData& data) {
     if (path.empty()) return std::nullopt;
     const gw2::Bytes text = gw2::read_whole_file(path);
     Recording recording = parse_recording(std::string(text.begin(), text.end()));
@@ -84,7 +84,7 @@ public:
     }
 
     // Before the game thread starts; throws gw2::Error when the recording cannot be written.
-    GameSetup start(Machine& machine, const std::string& control_panel_path, GameWatch& watch) {
+    GameSetup start(Machine& machine, const std::filesystem::path& control_panel_path, GameWatch& watch) {
         GameSetup setup{control_panel_path, seed_, &watch};
         if (panel_) setup.control_panel_path = panel_->path();
         if (!playback_ && !files_.record.empty()) {
@@ -126,7 +126,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     };
 
     DataFolders folders;
-    folders.preference = gw2::utf8_to_path(platform.preference_folder(gw2::kOrganisationName, gw2::kApplicationName));
+    folders.preference = gw2::path_from_host(platform.preference_folder(gw2::kOrganisationName, gw2::kApplicationName));
     Settings settings;
     if (!folders.preference.empty()) steps.load_settings(folders.preference / gw2::kSettingsFileName, settings);
     SessionFiles files;
@@ -137,7 +137,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
 
     // Owned here so that it outlives the Machine and the game thread.
     gw2::GameData data;
-    std::string control_panel_path;
+    std::filesystem::path control_panel_path;
     const ShowError show = [&platform](const std::string& text) { show_error(platform, text); };
     if (!steps.prepare_data(folders, data, control_panel_path, show)) return fail();
     std::optional<Recording> playback;

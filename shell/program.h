@@ -24,7 +24,7 @@ DataLayout built_data_layout();
 struct ProgramSteps {
     std::function<void(const std::filesystem::path&, Settings&)> load_settings = keld::load_settings;
     std::function<void(const std::filesystem::path&, const Settings&)> save_settings = keld::save_settings;
-    std::function<bool(const DataFolders&, gw2::GameData&, std::string&, const ShowError&)> prepare_data =
+    std::function<bool(const DataFolders&, gw2::GameData&, std::filesystem::path&, const ShowError&)> prepare_data =
         keld::prepare_data;
     // Runs on the game thread.
     std::function<void(Machine&, const gw2::GameData&, const GameSetup&)> run_game = keld::run_game;

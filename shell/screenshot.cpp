@@ -55,7 +55,7 @@ void ScreenshotWriter::wait() {
 
 std::filesystem::path ScreenshotWriter::free_path(const std::tm& time) {
     for (int number = 1;; ++number) {
-        std::filesystem::path path = folder_ / gw2::utf8_to_path(screenshot_name(time, number));
+        std::filesystem::path path = folder_ / screenshot_name(time, number);
         std::error_code ignored;
         if (chosen_.count(path) == 0 && !std::filesystem::exists(path, ignored)) return path;
     }
@@ -73,8 +73,8 @@ std::filesystem::path ScreenshotWriter::save(std::vector<std::uint8_t> rgba, int
         const std::vector<std::uint8_t> png = encode_screenshot_png(rgba, width, height);
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
-        if (png.empty() || !gw2::write_file_replacing(gw2::path_to_utf8(path), png.data(), png.size())) {
-            std::fprintf(stderr, "keld: the screenshot %s could not be saved\n", gw2::path_to_utf8(path).c_str());
+        if (png.empty() || !gw2::write_file_replacing(path, png.data(), png.size())) {
+            std::fprintf(stderr, "keld: the screenshot %s could not be saved\n", gw2::path_text(path).c_str());
         }
     }));
     return path;

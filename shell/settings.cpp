@@ -50,21 +50,21 @@ void save_settings(const std::filesystem::path& path, const Settings& settings) 
     const std::string text = gw2::format_settings(settings);
     // Written beside the file and renamed over it, so that a crash, a kill or a full disk
     // leaves the old settings rather than a torn file. A failure is not reported.
-    gw2::write_file_replacing(gw2::path_to_utf8(path), text.data(), text.size(), true);
+    gw2::write_file_replacing(path, text.data(), text.size(), true);
 }
 
-void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
-                        SessionFiles& session) {
+void apply_command_line(const std::vector<std::string>& args, Settings& settings,
+                        std::filesystem::path& data_folder_override, SessionFiles& session) {
     bool options_ended = false;
     for (auto next = args.begin(); next != args.end(); ++next) {
         const std::string& arg = *next;
         if (options_ended || !is_option(arg)) {
-            data_folder_override = arg; // "" clears an earlier one
+            data_folder_override = gw2::path_from_host(arg); // "" clears an earlier one
         } else if (arg == kEndOfOptions) {
             options_ended = true;
         } else if (is_session_option(arg)) {
             if (++next == args.end()) throw std::invalid_argument(arg + " needs a file");
-            (arg == "--record" ? session.record : session.playback) = *next;
+            (arg == "--record" ? session.record : session.playback) = gw2::path_from_host(*next);
         } else if (const Switch* entry = find_switch(arg)) {
             settings.*entry->field = entry->value;
         }

@@ -23,16 +23,16 @@ void save_settings(const std::filesystem::path& path, const Settings& settings);
 
 // The files of --record FILE and --playback FILE; empty when not given.
 struct SessionFiles {
-    std::string record;
-    std::string playback;
+    std::filesystem::path record;
+    std::filesystem::path playback;
 };
 
 // Applies the command-line arguments (without the program name) in order. Any argument
 // that is not an option names the data folder; a later one replaces an earlier one.
 // After "--" every argument names a folder, even one that starts with "--".
 // Throws std::invalid_argument for --record or --playback without a file.
-void apply_command_line(const std::vector<std::string>& args, Settings& settings, std::string& data_folder_override,
-                        SessionFiles& session);
+void apply_command_line(const std::vector<std::string>& args, Settings& settings,
+                        std::filesystem::path& data_folder_override, SessionFiles& session);
 
 // What the command line asks of the program besides the settings: to play, or only to
 // print something and end. The first --help, --version, unknown option or --record or

@@ -21,8 +21,8 @@ public:
     SampleFolders() {
         root_ =
             std::filesystem::temp_directory_path() / ("keld-assets-bench-" + std::to_string(std::random_device{}()));
-        game_ = gw2::path_to_utf8(root_ / "Game");
-        assets_ = gw2::path_to_utf8(root_ / "Assets");
+        game_ = root_ / "Game";
+        assets_ = root_ / "Assets";
         keld::sample::write_sample_data(game_);
         gw2::extract_assets(game_, assets_, {});
     }
@@ -30,13 +30,13 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
     }
-    const std::string& game() const { return game_; }
-    const std::string& assets() const { return assets_; }
+    const std::filesystem::path& game() const { return game_; }
+    const std::filesystem::path& assets() const { return assets_; }
 
 private:
     std::filesystem::path root_;
-    std::string game_;
-    std::string assets_;
+    std::filesystem::path game_;
+    std::filesystem::path assets_;
 };
 
 const SampleFolders& folders() {
@@ -44,11 +44,10 @@ const SampleFolders& folders() {
     return instance;
 }
 
-std::size_t read_data_set_files(const std::string& folder) {
-    const std::string prefix = folder + "/";
-    std::size_t total = gw2::read_whole_file(prefix + "VELTDATA.BIN").size();
+std::size_t read_data_set_files(const std::filesystem::path& folder) {
+    std::size_t total = gw2::read_whole_file(folder / "VELTDATA.BIN").size();
     for (const std::string_view name : gw2::kDataFileNames) {
-        total += gw2::read_whole_file(prefix + std::string(name)).size();
+        total += gw2::read_whole_file(folder / name).size();
     }
     return total;
 }
@@ -59,7 +58,8 @@ void BM_CheckGameFiles(benchmark::State& state) {
 BENCHMARK(BM_CheckGameFiles)->Unit(benchmark::kMillisecond);
 
 void BM_ExtractAssets(benchmark::State& state) {
-    const std::string target = folders().assets() + "-bench";
+    std::filesystem::path target = folders().assets();
+    target += "-bench";
     for (auto _ : state) gw2::extract_assets(folders().game(), target, {});
 }
 BENCHMARK(BM_ExtractAssets)->Unit(benchmark::kMillisecond);

@@ -85,9 +85,8 @@ void BM_AnalyseExe(benchmark::State& state) {
         const gw2::Bytes& packed = packed_release();
         out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
     }
-    const std::string name = gw2::path_to_utf8(path);
     for (auto _ : state) {
-        gw2::ExeData data = gw2::analyse_exe(name);
+        gw2::ExeData data = gw2::analyse_exe(path);
         benchmark::DoNotOptimize(data.image.data());
     }
     std::filesystem::remove(path);

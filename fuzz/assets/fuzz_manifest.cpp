@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string manifest = gw2::with_trailing_separator(fixture().assets) + "MANIFEST.TXT";
+    const std::string manifest = (std::filesystem::path(fixture().assets) / "MANIFEST.TXT").string();
     FUZZ_CHECK(gw2::write_file_replacing(manifest, data, size));
     const gw2::CheckResult result = gw2::check_assets(fixture().assets);
     FUZZ_CHECK(known_message(result.message));

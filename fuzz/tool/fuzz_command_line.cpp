@@ -3,6 +3,7 @@
 // split at zero bytes.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -47,7 +48,7 @@ void check_game_program(const std::vector<std::string>& args) {
     }
 
     keld::Settings settings{false, false, true};
-    std::string folder = "unchanged";
+    std::filesystem::path folder = "unchanged";
     keld::SessionFiles session;
     try {
         keld::apply_command_line(args, settings, folder, session);
@@ -56,9 +57,10 @@ void check_game_program(const std::vector<std::string>& args) {
         return;
     }
     FUZZ_CHECK(!missing_file);
-    FUZZ_CHECK(folder == expected_folder);
-    FUZZ_CHECK(session.record == expected_session.record);
-    FUZZ_CHECK(session.playback == expected_session.playback);
+    // Byte for byte: a path's own comparison would pass "a//b" for "a/b".
+    FUZZ_CHECK(folder.native() == expected_folder);
+    FUZZ_CHECK(session.record.native() == expected_session.record.native());
+    FUZZ_CHECK(session.playback.native() == expected_session.playback.native());
     FUZZ_CHECK(settings.soft_sound); // soft sound has no switch
     FUZZ_CHECK(keld::command_line_request(args).kind != keld::CommandLineRequest::missing_file);
 }

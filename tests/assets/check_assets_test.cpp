@@ -40,7 +40,7 @@ class CheckAssetsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         extracted_ = new TempFolder;
-        extract_assets(sample_game_folder(), extracted_->utf8(), {});
+        extract_assets(sample_game_folder(), extracted_->path(), {});
     }
     static void TearDownTestSuite() {
         delete extracted_;
@@ -56,7 +56,7 @@ TempFolder* CheckAssetsTest::extracted_ = nullptr;
 
 TEST_F(CheckAssetsTest, ChangesToTheFolderAndItsManifest) {
     const auto& a = assets_;
-    const std::string outside = path_to_utf8(temp_.path() / "PROGPIC.GW2");
+    const std::filesystem::path outside = temp_.path() / "PROGPIC.GW2";
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -73,14 +73,14 @@ TEST_F(CheckAssetsTest, ChangesToTheFolderAndItsManifest) {
          "Asset PROGPIC.GW2 is missing; extract again."},
         {"changed byte",
          [&] {
-             Bytes bytes = read_whole_file(path_to_utf8(a / "PROGPIC.GW2"));
+             Bytes bytes = read_whole_file(a / "PROGPIC.GW2");
              bytes[bytes.size() / 2] ^= 1;
              write_bytes(a / "PROGPIC.GW2", bytes);
          },
          "Asset PROGPIC.GW2 has changed; extract again."},
         {"longer file",
          [&] {
-             Bytes bytes = read_whole_file(path_to_utf8(a / "LEVEL08.GW2"));
+             Bytes bytes = read_whole_file(a / "LEVEL08.GW2");
              bytes.push_back(0);
              write_bytes(a / "LEVEL08.GW2", bytes);
          },
@@ -110,7 +110,7 @@ TEST_F(CheckAssetsTest, ChangesToTheFolderAndItsManifest) {
         {"absolute path",
          [&] {
              std::filesystem::copy_file(a / "PROGPIC.GW2", outside);
-             edit_manifest(a, "\nPROGPIC.GW2", "\n" + outside);
+             edit_manifest(a, "\nPROGPIC.GW2", "\n" + outside.string());
          },
          kIncomplete},
         {"backslash", [&] { edit_manifest(a, "\nPROGPIC.GW2", "\n.\\PROGPIC.GW2"); }, kIncomplete},
@@ -122,7 +122,7 @@ TEST_F(CheckAssetsTest, ChangesToTheFolderAndItsManifest) {
         std::filesystem::remove(outside);
         std::filesystem::copy(extracted_->path(), assets_, std::filesystem::copy_options::recursive);
         c.change();
-        const CheckResult result = check_assets(path_to_utf8(assets_));
+        const CheckResult result = check_assets(assets_);
         EXPECT_EQ(result.message, c.message) << c.what;
         EXPECT_EQ(result.ok, c.message == kReady) << c.what;
     }

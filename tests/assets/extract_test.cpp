@@ -48,8 +48,7 @@ protected:
 TEST_F(ExtractTest, FillsAFolderThatDidNotExistAndWritesA20LineManifest) {
     const std::filesystem::path assets = temp_.path() / "new" / "parents" / "Assets";
     std::vector<std::string> progress;
-    extract_assets(sample_game_folder(), path_to_utf8(assets),
-                   [&](const std::string& text) { progress.push_back(text); });
+    extract_assets(sample_game_folder(), assets, [&](const std::string& text) { progress.push_back(text); });
     EXPECT_EQ(progress, expected_progress());
 
     const std::vector<std::string> lines = lines_of(read_text(assets / "MANIFEST.TXT"));
@@ -59,11 +58,11 @@ TEST_F(ExtractTest, FillsAFolderThatDidNotExistAndWritesA20LineManifest) {
     EXPECT_EQ(lines[2], "VELTDATA.BIN 215360 e7c07bb3");
     for (std::size_t i = 0; i < kDataFileNames.size(); ++i) {
         const std::string name(kDataFileNames[i]);
-        const Bytes copy = read_whole_file(path_to_utf8(assets / name));
-        EXPECT_EQ(copy, read_whole_file(sample_game_folder() + "/" + name)) << name;
+        const Bytes copy = read_whole_file(assets / name);
+        EXPECT_EQ(copy, read_whole_file(sample_game_folder() / name)) << name;
         EXPECT_EQ(lines[3 + i], entry_line(name, copy));
     }
-    EXPECT_EQ(check_assets(path_to_utf8(assets)).message, "Assets ready.");
+    EXPECT_EQ(check_assets(assets).message, "Assets ready.");
 }
 
 TEST_F(ExtractTest, CopiesFilesNamedInSmallLettersUnderTheirNamesInCapitals) {
@@ -71,8 +70,8 @@ TEST_F(ExtractTest, CopiesFilesNamedInSmallLettersUnderTheirNamesInCapitals) {
     copy_sample_game(game);
     std::filesystem::rename(game / "LEVEL04.GW2", game / "level04.gw2");
     std::filesystem::rename(game / "VELT.EXE", game / "Velt.Exe");
-    const std::string assets = temp_.prefix() + "Assets/";
-    extract_assets(path_to_utf8(game), assets, {});
+    const std::filesystem::path assets = temp_.path() / "Assets" / "";
+    extract_assets(game, assets, {});
     EXPECT_TRUE(std::filesystem::is_regular_file(temp_.path() / "Assets" / "LEVEL04.GW2"));
     EXPECT_FALSE(std::filesystem::exists(temp_.path() / "Assets" / "level04.gw2"));
     EXPECT_TRUE(check_assets(assets).ok);
@@ -83,20 +82,17 @@ TEST_F(ExtractTest, AFailingGameCheckIsThrownBeforeAnythingIsWritten) {
     copy_sample_game(game);
     std::filesystem::remove(game / "S_FRANK.GW2");
     std::vector<std::string> progress;
-    const std::string assets = temp_.prefix() + "Assets";
-    EXPECT_EQ(message_of([&] {
-                  extract_assets(path_to_utf8(game), assets,
-                                 [&](const std::string& text) { progress.push_back(text); });
-              }),
-              "Files missing from the Game folder: S_FRANK.GW2");
+    const std::filesystem::path assets = temp_.file("Assets");
+    EXPECT_EQ(
+        message_of([&] { extract_assets(game, assets, [&](const std::string& text) { progress.push_back(text); }); }),
+        "Files missing from the Game folder: S_FRANK.GW2");
     EXPECT_EQ(progress, std::vector<std::string>{"Checking the game files..."});
     EXPECT_FALSE(std::filesystem::exists(temp_.path() / "Assets"));
 }
 
 TEST_F(ExtractTest, AnAssetsFolderThatIsAFileCannotBeCreated) {
     write_bytes(temp_.path() / "Assets", Bytes{1});
-    const std::string message =
-        message_of([&] { extract_assets(sample_game_folder(), temp_.prefix() + "Assets", {}); });
+    const std::string message = message_of([&] { extract_assets(sample_game_folder(), temp_.file("Assets"), {}); });
     EXPECT_EQ(message.rfind("cannot create the Assets folder: ", 0), 0u) << message;
     EXPECT_GT(message.size(), std::string("cannot create the Assets folder: ").size());
 }
@@ -105,33 +101,31 @@ TEST_F(ExtractTest, AnAssetsFolderThatIsAFileCannotBeCreated) {
 // extracted, and leaves no torn or temporary files behind.
 TEST_F(ExtractTest, AWriteFailureMidwayLeavesNoManifest) {
     const std::filesystem::path assets = temp_.path() / "Assets";
-    const std::string assets_prefix = path_to_utf8(assets) + "/";
-    extract_assets(sample_game_folder(), path_to_utf8(assets), {});
-    ASSERT_TRUE(check_assets(path_to_utf8(assets)).ok);
+    extract_assets(sample_game_folder(), assets, {});
+    ASSERT_TRUE(check_assets(assets).ok);
 
     std::filesystem::remove(assets / "LEVEL03.GW2");
     std::filesystem::create_directory(assets / "LEVEL03.GW2"); // opening it for writing fails
     std::vector<std::string> progress;
     EXPECT_EQ(message_of([&] {
-                  extract_assets(sample_game_folder(), path_to_utf8(assets),
+                  extract_assets(sample_game_folder(), assets,
                                  [&](const std::string& text) { progress.push_back(text); });
               }),
-              "cannot write " + assets_prefix + "LEVEL03.GW2");
+              "cannot write " + path_text(assets / "LEVEL03.GW2"));
     EXPECT_EQ(progress.back(), "Copying LEVEL03.GW2...");
     EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT"));
-    EXPECT_EQ(check_assets(path_to_utf8(assets)).message, "Assets have not been extracted yet.");
+    EXPECT_EQ(check_assets(assets).message, "Assets have not been extracted yet.");
     for (const auto& entry : std::filesystem::directory_iterator(assets)) {
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
     }
     // What was written before the failure is whole.
-    EXPECT_EQ(read_whole_file(assets_prefix + "LEVEL02.GW2"), read_whole_file(sample_game_folder() + "/LEVEL02.GW2"));
+    EXPECT_EQ(read_whole_file(assets / "LEVEL02.GW2"), read_whole_file(sample_game_folder() / "LEVEL02.GW2"));
 }
 
 TEST_F(ExtractTest, AManifestThatCannotBeWrittenIsReported) {
     const std::filesystem::path assets = temp_.path() / "Assets";
     std::filesystem::create_directories(assets / "MANIFEST.TXT" / "inside");
-    EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), path_to_utf8(assets), {}); }),
-              "cannot write MANIFEST.TXT");
+    EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), assets, {}); }), "cannot write MANIFEST.TXT");
     EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT.part"));
 }
 
@@ -140,20 +134,19 @@ TEST_F(ExtractTest, AManifestThatCannotBeWrittenIsReported) {
 TEST_F(ExtractTest, AFullDiskIsReportedEvenWhenItShowsOnlyAtClosing) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "needs /dev/full";
     const std::filesystem::path assets = temp_.path() / "Assets";
-    const std::string assets_prefix = path_to_utf8(assets) + "/";
     const struct {
         const char* target;
         const char* temporary;
         std::string message;
     } cases[] = {
-        {"TITLE1.GW2", "TITLE1.GW2.part", "cannot write " + assets_prefix + "TITLE1.GW2"},
+        {"TITLE1.GW2", "TITLE1.GW2.part", "cannot write " + path_text(assets / "TITLE1.GW2")},
         {"MANIFEST.TXT", "MANIFEST.TXT.part", "cannot write MANIFEST.TXT"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(assets);
         std::filesystem::create_directories(assets);
         std::filesystem::create_symlink("/dev/full", assets / c.temporary);
-        EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), path_to_utf8(assets), {}); }), c.message);
+        EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), assets, {}); }), c.message);
         EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT")) << c.temporary;
         EXPECT_FALSE(std::filesystem::exists(assets / c.target)) << c.temporary; // nothing torn
         EXPECT_FALSE(std::filesystem::exists(assets / c.temporary)) << c.temporary;
@@ -164,10 +157,10 @@ TEST(WriteAsset, WritesTheBytesAndAppendsTheirEntryLine) {
     TempFolder temp;
     std::string manifest = "head\n";
     const Bytes bytes = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    write_asset(temp.prefix(), "CHECK.BIN", bytes, manifest);
+    write_asset(temp.path(), "CHECK.BIN", bytes, manifest);
     EXPECT_EQ(manifest, "head\nCHECK.BIN 9 cbf43926\n");
-    EXPECT_EQ(read_whole_file(temp.prefix() + "CHECK.BIN"), bytes);
-    write_asset(temp.prefix(), "EMPTY.BIN", {}, manifest);
+    EXPECT_EQ(read_whole_file(temp.file("CHECK.BIN")), bytes);
+    write_asset(temp.path(), "EMPTY.BIN", {}, manifest);
     EXPECT_EQ(manifest, "head\nCHECK.BIN 9 cbf43926\nEMPTY.BIN 0 00000000\n");
 }
 

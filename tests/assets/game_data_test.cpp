@@ -38,9 +38,9 @@ protected:
 
 TEST_F(GameDataTest, TheGameFolderAndTheAssetsMadeFromItGiveTheSameData) {
     const GameData from_game = load_game_data(sample_game_folder());
-    const std::string assets = temp_.prefix() + "Assets";
+    const std::filesystem::path assets = temp_.file("Assets");
     extract_assets(sample_game_folder(), assets, {});
-    const GameData from_assets = load_game_data(assets + "/");
+    const GameData from_assets = load_game_data(assets / "");
     expect_same_game_data(from_game, from_assets);
 
     EXPECT_EQ(from_game.image.size(), 215360u);
@@ -50,23 +50,23 @@ TEST_F(GameDataTest, TheGameFolderAndTheAssetsMadeFromItGiveTheSameData) {
 }
 
 TEST_F(GameDataTest, VeltdataBinIsTakenOverVeltExe) {
-    const std::string assets = temp_.prefix() + "Assets";
+    const std::filesystem::path assets = temp_.file("Assets");
     extract_assets(sample_game_folder(), assets, {});
     // With both present only VELTDATA.BIN is read: a broken VELT.EXE does not matter ...
     write_bytes(temp_.path() / "Assets" / "VELT.EXE", Bytes{'M', 'Z', 0});
     EXPECT_EQ(load_exe_data(assets).image.size(), 215360u);
     // ... and a broken VELTDATA.BIN is reported instead of falling back to a good VELT.EXE.
-    std::filesystem::copy_file(utf8_to_path(sample_game_folder() + "/VELT.EXE"), temp_.path() / "Assets" / "VELT.EXE",
+    std::filesystem::copy_file(sample_game_folder() / "VELT.EXE", temp_.path() / "Assets" / "VELT.EXE",
                                std::filesystem::copy_options::overwrite_existing);
     write_bytes(temp_.path() / "Assets" / "VELTDATA.BIN", Bytes(100, 0));
     EXPECT_EQ(message_of([&] { load_game_data(assets); }),
-              "Cannot load VELT.EXE from '" + assets + "': " + kUnsupported);
+              "Cannot load VELT.EXE from '" + assets.string() + "': " + kUnsupported);
 }
 
 TEST_F(GameDataTest, TheFirstFailingStepDecidesTheMessage) {
     const std::filesystem::path game = temp_.path() / "Game";
     const auto remove = [&](const char* name) { std::filesystem::remove(game / name); };
-    const std::string g = path_to_utf8(game);
+    const std::string g = game;
     struct Case {
         std::string folder; // as passed: with or without the final separator
         std::function<void()> change;

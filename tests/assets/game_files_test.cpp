@@ -31,17 +31,17 @@ protected:
     void rename(const std::string& from, const std::string& to) { std::filesystem::rename(game_ / from, game_ / to); }
     // The sample VELT.EXE packed again from its image with one byte changed.
     void write_other_release() {
-        Bytes image = lzexe_unpack(read_whole_file(path_to_utf8(game_ / "VELT.EXE")));
+        Bytes image = lzexe_unpack(read_whole_file(game_ / "VELT.EXE"));
         image[1000] ^= 0x5A;
         write_bytes(game_ / "VELT.EXE", enc::lzexe_pack(image));
     }
     void damage_level(const std::string& name) {
-        Bytes level = read_whole_file(path_to_utf8(game_ / name));
+        Bytes level = read_whole_file(game_ / name);
         level[0] = 31; // expanded length below the 32-byte header
         level[1] = level[2] = level[3] = 0;
         write_bytes(game_ / name, level);
     }
-    CheckResult check() { return check_game_files(path_to_utf8(game_)); }
+    CheckResult check() { return check_game_files(game_); }
 
     TempFolder temp_;
     std::filesystem::path game_ = temp_.path() / "Game";
@@ -51,7 +51,7 @@ TEST_F(GameFilesTest, TheSampleSetIsFoundWithOrWithoutFinalSeparator) {
     const CheckResult result = check_game_files(sample_game_folder());
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.message, kFound);
-    EXPECT_EQ(check_game_files(sample_game_folder() + "/").message, kFound);
+    EXPECT_EQ(check_game_files(sample_game_folder() / "").message, kFound);
 }
 
 TEST_F(GameFilesTest, FolderProblems) {
@@ -63,10 +63,10 @@ TEST_F(GameFilesTest, FolderProblems) {
         const char* message;
     } cases[] = {
         {"", "The Game folder does not exist yet."},
-        {temp_.prefix() + "nowhere", "The Game folder does not exist yet."},
-        {temp_.prefix() + "a-file", "The Game folder does not exist yet."},
+        {temp_.file("nowhere"), "The Game folder does not exist yet."},
+        {temp_.file("a-file"), "The Game folder does not exist yet."},
         {std::string("\xff\xfe"), "The Game folder does not exist yet."},
-        {temp_.prefix() + "Unrelated", "No game files in the Game folder yet."},
+        {temp_.file("Unrelated"), "No game files in the Game folder yet."},
     };
     for (const auto& c : cases) {
         const CheckResult result = check_game_files(c.folder);
@@ -109,32 +109,32 @@ TEST_F(GameFilesTest, OnlySpriteFilesMustBeNamedInCapitals) {
 }
 
 TEST_F(GameFilesTest, FindGameFilePrefersTheExactNameAndElseFoldsAsciiLettersOnly) {
-    const std::string prefix = path_to_utf8(game_) + "/";
-    EXPECT_EQ(find_game_file(prefix, "LEVEL02.GW2"), prefix + "LEVEL02.GW2");
+    EXPECT_EQ(find_game_file(game_, "LEVEL02.GW2"), game_ / "LEVEL02.GW2");
     rename("LEVEL02.GW2", "level02.gw2");
-    EXPECT_EQ(find_game_file(prefix, "LEVEL02.GW2"), prefix + "level02.gw2");
+    EXPECT_EQ(find_game_file(game_, "LEVEL02.GW2"), game_ / "level02.gw2");
     // Entries of any kind take part: a folder of that name is what the check then fails to read.
     std::filesystem::remove(game_ / "TITLE1.GW2");
     std::filesystem::create_directory(game_ / "Title1.gw2");
-    EXPECT_EQ(find_game_file(prefix, "TITLE1.GW2"), prefix + "Title1.gw2");
+    EXPECT_EQ(find_game_file(game_, "TITLE1.GW2"), game_ / "Title1.gw2");
     // Only a to z are folded: a dotless i does not stand in for I.
     rename("TITLE2.GW2", "T\xc4\xb1TLE2.GW2");
-    EXPECT_EQ(find_game_file(prefix, "TITLE2.GW2"), "");
-    EXPECT_EQ(find_game_file(prefix + "nowhere/", "TITLE2.GW2"), "");
+    EXPECT_EQ(find_game_file(game_, "TITLE2.GW2"), std::filesystem::path());
+    EXPECT_EQ(find_game_file(game_ / "nowhere", "TITLE2.GW2"), std::filesystem::path());
 }
 
 TEST_F(GameFilesTest, AListingThatBreaksOffMakesTheFolderNotUsableInsteadOfThrowing) {
     int listings = 0;
-    const ListFolder breaks_off = [&listings](const std::filesystem::path& folder) -> std::vector<std::string> {
+    const ListFolder breaks_off =
+        [&listings](const std::filesystem::path& folder) -> std::vector<std::filesystem::path> {
         ++listings;
         throw std::filesystem::filesystem_error("listing broke off", folder, std::make_error_code(std::errc::io_error));
     };
     // Names in capitals are found without a listing.
-    EXPECT_EQ(check_game_files(path_to_utf8(game_), breaks_off).message, kFound);
+    EXPECT_EQ(check_game_files(game_, breaks_off).message, kFound);
     EXPECT_EQ(listings, 0);
 
     rename("LEVEL04.GW2", "level04.gw2");
-    const CheckResult result = check_game_files(path_to_utf8(game_), breaks_off);
+    const CheckResult result = check_game_files(game_, breaks_off);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "The Game folder cannot be read to the end.");
     EXPECT_EQ(listings, 1);
@@ -145,9 +145,9 @@ TEST_F(GameFilesTest, ListFolderGivesEveryNameAndNothingForAFolderItCannotOpen) 
     write_bytes(temp_.path() / "Other" / "a.txt", Bytes{1});
     // Not UTF-8: POSIX names are bytes, so it is listed as it is and matches no game file.
     write_bytes(temp_.path() / "Other" / "b\xff", Bytes{1});
-    std::vector<std::string> names = list_folder(temp_.path() / "Other");
+    std::vector<std::filesystem::path> names = list_folder(temp_.path() / "Other");
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Sub", "a.txt", "b\xff"}));
+    EXPECT_EQ(names, (std::vector<std::filesystem::path>{"Sub", "a.txt", "b\xff"}));
     EXPECT_TRUE(list_folder(temp_.path() / "nowhere").empty());
 }
 

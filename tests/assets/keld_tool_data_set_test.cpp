@@ -26,7 +26,7 @@ using gw2::test::ToolRun;
 
 TEST(KeldToolDataSet, ExtractPrintsEachStepThenCheckAssetsSaysReady) {
     TempFolder temp;
-    const std::string assets = temp.prefix() + "Assets";
+    const std::string assets = temp.file("Assets");
     const ToolRun extract = keld_tool({"extract", sample_game_folder(), assets});
     EXPECT_EQ(extract.status, 0) << extract.err;
     std::string expected = "Checking the game files...\nUnpacking VELT.EXE...\n";
@@ -46,12 +46,12 @@ TEST(KeldToolDataSet, ChecksPrintTheirMessageOnStandardOutputAndExit1WhenNotOk) 
     EXPECT_EQ(game.status, 0);
     EXPECT_EQ(game.out, "Grimwold (Vantorel, version 1.12) found.\n");
 
-    const ToolRun no_game = keld_tool({"check-game", temp.prefix() + "Game"});
+    const ToolRun no_game = keld_tool({"check-game", temp.file("Game")});
     EXPECT_EQ(no_game.status, 1);
     EXPECT_EQ(no_game.out, "The Game folder does not exist yet.\n");
     EXPECT_EQ(no_game.err, "");
 
-    const ToolRun no_assets = keld_tool({"check-assets", temp.utf8()});
+    const ToolRun no_assets = keld_tool({"check-assets", temp.path()});
     EXPECT_EQ(no_assets.status, 1);
     EXPECT_EQ(no_assets.out, "Assets have not been extracted yet.\n");
     EXPECT_EQ(no_assets.err, "");
@@ -59,7 +59,7 @@ TEST(KeldToolDataSet, ChecksPrintTheirMessageOnStandardOutputAndExit1WhenNotOk) 
 
 TEST(KeldToolDataSet, AFailingExtractionPrintsItsMessageAloneOnStandardError) {
     TempFolder temp;
-    const ToolRun run = keld_tool({"extract", temp.prefix() + "Game", temp.prefix() + "Assets"});
+    const ToolRun run = keld_tool({"extract", temp.file("Game"), temp.file("Assets")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Checking the game files...\n");
     EXPECT_EQ(run.err, "The Game folder does not exist yet.\n");
@@ -109,11 +109,11 @@ TEST(KeldToolDataSet, SpritesAndInfoDescribeTheLoadedDataSet) {
     EXPECT_EQ(info_run.out, info);
 
     TempFolder temp;
-    const ToolRun broken = keld_tool({"info", temp.utf8()});
+    const ToolRun broken = keld_tool({"info", temp.path()});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.out, "");
-    EXPECT_EQ(broken.err,
-              "Cannot load VELT.EXE from '" + temp.utf8() + "': cannot open " + temp.prefix() + "VELT.EXE\n");
+    EXPECT_EQ(broken.err, "Cannot load VELT.EXE from '" + temp.path().string() + "': cannot open " +
+                              temp.file("VELT.EXE").string() + "\n");
 }
 
 } // namespace

@@ -73,15 +73,15 @@ TEST_F(SpriteFilesTest, TakesTheWholeTableOfSizes) {
     const std::vector<Size> sizes = varied_sizes();
     write_split_files(sizes);
     const std::vector<Size> short_table(sizes.begin(), sizes.end() - 1);
-    EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix(), short_table); }), "sprite count mismatch");
-    EXPECT_EQ(load_sprites(folder_.prefix(), sizes).size(), static_cast<std::size_t>(kSpriteCount));
+    EXPECT_EQ(message_of([&] { load_sprites(folder_.path(), short_table); }), "sprite count mismatch");
+    EXPECT_EQ(load_sprites(folder_.path(), sizes).size(), static_cast<std::size_t>(kSpriteCount));
 }
 
 TEST_F(SpriteFilesTest, CutsTheFilesByTheTableAndRecordsTheFileOfEachSprite) {
     const std::vector<Size> sizes = varied_sizes();
     write_split_files(sizes);
 
-    const std::vector<Sprite> sprites = load_sprites(folder_.prefix(), sizes);
+    const std::vector<Sprite> sprites = load_sprites(folder_.path(), sizes);
     ASSERT_EQ(sprites.size(), static_cast<std::size_t>(kSpriteCount));
     for (int j = 0; j < kSpriteCount; ++j) {
         const Sprite expected = make_sprite(j, sizes[static_cast<std::size_t>(j)]);
@@ -102,7 +102,7 @@ TEST_F(SpriteFilesTest, MaskBitWinsOverColourAndZeroColourIsOpaqueBlack) {
     write_expanded(0, Bytes{1, 0, 0xFE, 0x0C, 0x00, 0x88, 0xF0});
     for (std::size_t f = 1; f < 5; ++f) write_expanded(f, Bytes{0, 0});
 
-    const std::vector<Sprite> sprites = load_sprites(folder_.prefix(), sizes);
+    const std::vector<Sprite> sprites = load_sprites(folder_.path(), sizes);
     ASSERT_EQ(sprites.size(), static_cast<std::size_t>(kSpriteCount));
     EXPECT_EQ(sprites[0].pixels, (Bytes{255, 255, 255, 255, 1 | 2 | 8, 1 | 2, 1, 0}));
     EXPECT_EQ(sprites[198].file_index, 0);
@@ -123,7 +123,7 @@ TEST_F(SpriteFilesTest, BrokenFilesGiveTheirMessages) {
     };
     const std::vector<Case> cases = {
         {"missing file", [&] { std::filesystem::remove(folder_.path() / "S_CHUNK2.GW2"); },
-         "cannot open " + folder_.prefix() + "S_CHUNK2.GW2"},
+         "cannot open " + folder_.file("S_CHUNK2.GW2").string()},
         {"not HUFF",
          [&] {
              write_bytes(folder_.path() / "S_FRANK.GW2", Bytes{1, 2, 3});
@@ -157,7 +157,7 @@ TEST_F(SpriteFilesTest, BrokenFilesGiveTheirMessages) {
     for (const Case& c : cases) {
         write_split_files(sizes);
         c.damage();
-        EXPECT_EQ(message_of([&] { load_sprites(folder_.prefix(), sizes); }), c.message) << c.what;
+        EXPECT_EQ(message_of([&] { load_sprites(folder_.path(), sizes); }), c.message) << c.what;
     }
 }
 

@@ -36,8 +36,8 @@ int plane_pixel(const Bytes& image, std::size_t index, int bit) {
 
 TEST(AnalyseExe, FileErrors) {
     TempFolder folder;
-    const std::string missing = folder.write("x", {}) + "-missing/VELT.EXE";
-    EXPECT_EQ(message_of([&] { gw2::analyse_exe(missing); }), "cannot open " + missing);
+    const std::filesystem::path missing = folder.file("x-missing") / "VELT.EXE";
+    EXPECT_EQ(message_of([&] { gw2::analyse_exe(missing); }), "cannot open " + missing.string());
     Bytes plain_mz(64, 0);
     plain_mz[0] = 'M';
     plain_mz[1] = 'Z';

@@ -90,7 +90,7 @@ int run(const std::filesystem::path& folder, const std::string& name, const std:
     std::set<std::filesystem::path> there_before;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) there_before.insert(entry.path());
     there_before.insert(folder / name);
-    const std::string path = gw2::path_to_utf8(folder / name);
+    const std::string path = folder / name;
     std::mt19937 random(std::random_device{}());
     Counts counts;
     // After the asked number, more kills until one leaves a temporary file behind, so that
@@ -142,13 +142,13 @@ std::string settings_text(const keld::Settings& settings) {
 int main(int argc, char* argv[]) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (argc == 4 && what == "settings") {
-        const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
+        const std::filesystem::path folder = argv[2];
         const std::string expected[2] = {settings_text(kSettings[0]), settings_text(kSettings[1])};
         const SaveFn save = [&](int which) { keld::save_settings(folder / "keld.ini", kSettings[which]); };
         return run(folder, "keld.ini", expected, save, std::atoi(argv[3]), "the game program");
     }
     if (argc == 4 && what == "launcher-settings") {
-        const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
+        const std::filesystem::path folder = argv[2];
         // The launcher keeps keys it does not know; a longer file than the game's.
         const gw2::SettingsMap maps[2] = {
             {{"fullscreen", "1"}, {"soft_sound", "0"}, {"square_pixels", "1"}, {"zoom", "window of 4"}},
@@ -158,11 +158,11 @@ int main(int argc, char* argv[]) {
         return run(folder, "keld.ini", expected, save, std::atoi(argv[3]), "the launcher");
     }
     if (argc == 5 && what == "control-panel") {
-        const std::filesystem::path folder = gw2::utf8_to_path(argv[2]);
+        const std::filesystem::path folder = argv[2];
         gw2::GameData data = gw2::load_game_data(argv[4]);
         keld::Machine machine(data);
         keld::GameOptions options;
-        options.control_panel_path = gw2::path_to_utf8(folder / "CTLPANEL.GW2");
+        options.control_panel_path = folder / "CTLPANEL.GW2";
         keld::Game game(machine, data, options);
         const std::string expected[2] = {panel_bytes(0), panel_bytes(1)};
         const SaveFn save = [&](int which) {

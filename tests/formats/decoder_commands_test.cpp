@@ -126,7 +126,7 @@ TEST(DecoderCommands, FailuresPrintTheMessageAndLeaveNoOutput) {
         {{"level", bad, folder.file("out")}, "bad level length\n"},
         {{"picture", bad, folder.file("out.png")}, "not a PIC image: " + bad + "\n"},
         {{"tiles", bad, folder.file("out")}, "EGATILES size is not a multiple of 128\n"},
-        {{"tiles", folder.file("none"), folder.file("out")}, "cannot open " + folder.file("none") + "\n"},
+        {{"tiles", folder.file("none"), folder.file("out")}, "cannot open " + folder.file("none").string() + "\n"},
         {{"picture", empty_picture, folder.file("out.png")}, "an empty image cannot be written as PNG\n"},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "formats/error.h"
 #include "formats/file_io.h"
@@ -16,10 +15,10 @@ using test::message_of;
 
 class FileIoTest : public ::testing::Test {
 protected:
-    std::string write(const std::string& name, const std::string& contents) {
-        const std::filesystem::path path = folder_.path() / utf8_to_path(name);
+    std::filesystem::path write(const std::filesystem::path& name, const std::string& contents) {
+        const std::filesystem::path path = folder_.file(name);
         std::ofstream(path, std::ios::binary) << contents;
-        return path_to_utf8(path);
+        return path;
     }
 
     test::TempFolder folder_;
@@ -28,35 +27,41 @@ protected:
 TEST_F(FileIoTest, ReadsWholeFilesIncludingEmptyOnesAndNonAsciiNames) {
     EXPECT_EQ(read_whole_file(write("a.bin", std::string("\x01\x00\xff", 3))), (Bytes{1, 0, 255}));
     EXPECT_TRUE(read_whole_file(write("empty.bin", "")).empty());
-    EXPECT_EQ(read_whole_file(write("\xc3\xa9t\xc3\xa9 \xe2\x82\xac.bin", "x")), (Bytes{'x'}));
+    EXPECT_EQ(read_whole_file(write(path_from_host("\xc3\xa9t\xc3\xa9 \xe2\x82\xac.bin"), "x")), (Bytes{'x'}));
+#ifndef _WIN32
+    EXPECT_EQ(read_whole_file(write("\xc4rger.bin", "y")), (Bytes{'y'})); // Latin-1, not UTF-8
+#endif
 
     const std::string big(200000, 'q');
     EXPECT_EQ(read_whole_file(write("big.bin", big)).size(), big.size());
 }
 
-TEST_F(FileIoTest, MissingFileNamesThePathExactlyAsPassed) {
-    const std::string path = folder_.utf8() + "/sub\\dir/NOPE.GW2";
-    EXPECT_EQ(message_of([&] { read_whole_file(path); }), "cannot open " + path);
+TEST_F(FileIoTest, MissingFileNamesThePath) {
+    const std::filesystem::path path = folder_.path() / "sub\\dir" / "NOPE.GW2";
+    EXPECT_EQ(message_of([&] { read_whole_file(path); }), "cannot open " + path_text(path));
     EXPECT_THROW(read_whole_file(path), Error);
 }
 
-TEST(PathConversion, NonAsciiRoundTripAndInvalidUtf8) {
+TEST(PathText, ValidTextRoundTripsAndOtherBytesShowAsReplacementCharacters) {
     for (const std::string text :
          {"", "Game", "C:\\Spiele\\Gr\xc3\xbcn", "/home/\xe6\x97\xa5\xe6\x9c\xac/\xf0\x9f\x8e\xae"}) {
-        EXPECT_EQ(path_to_utf8(utf8_to_path(text)), text);
+        EXPECT_EQ(path_text(path_from_host(text)), text);
     }
-    EXPECT_TRUE(utf8_to_path("").empty());
-    for (const std::string bad : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
-        EXPECT_THROW(utf8_to_path(bad), std::system_error) << bad;
+#ifndef _WIN32
+    // clang-format off
+    const struct { std::string bytes, text; } cases[] = {
+        {"spiele-\xe4", "spiele-\xef\xbf\xbd"},   // Latin-1
+        {"a\xc3", "a\xef\xbf\xbd"},               // cut short
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},   // overlong
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}, // surrogate
+    };
+    // clang-format on
+    for (const auto& [bytes, text] : cases) {
+        const std::filesystem::path path = path_from_host(bytes);
+        EXPECT_EQ(path.native(), bytes); // the name itself is kept byte for byte
+        EXPECT_EQ(path_text(path), text);
     }
-}
-
-TEST(WithTrailingSeparator, KeepsSeparatorsAndEmptyAndAppendsSlash) {
-    EXPECT_EQ(with_trailing_separator(""), "");
-    EXPECT_EQ(with_trailing_separator("Game/"), "Game/");
-    EXPECT_EQ(with_trailing_separator("C:\\Game\\"), "C:\\Game\\");
-    EXPECT_EQ(with_trailing_separator("C:\\Game"), "C:\\Game/");
-    EXPECT_EQ(with_trailing_separator("Assets"), "Assets/");
+#endif
 }
 
 TEST(LittleEndianReads, RangeTestedAtTheEnds) {

@@ -209,8 +209,8 @@ TEST(LoadLevel, ReadsAFileByPath) {
     level.layer0 = {1, 2};
     level.layer1 = {3, 4};
     EXPECT_EQ(load_level(folder.write("LEVEL01.GW2", enc::write_level_file(level))).layer1, level.layer1);
-    const std::string missing = folder.file("LEVEL09.GW2");
-    EXPECT_EQ(message_of([&] { load_level(missing); }), "cannot open " + missing);
+    const std::filesystem::path missing = folder.file("LEVEL09.GW2");
+    EXPECT_EQ(message_of([&] { load_level(missing); }), "cannot open " + missing.string());
 }
 
 } // namespace

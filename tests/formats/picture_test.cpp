@@ -86,10 +86,10 @@ TEST(LoadPicture, ReadsAFileByPath) {
     test::TempFolder folder;
     const Picture picture = random_picture(16, 2, 5);
     EXPECT_EQ(load_picture(folder.write("PROGPIC.GW2", enc::write_pic_compressed(picture))).pixels, picture.pixels);
-    const std::string bad = folder.write("TITLE2.GW2", Bytes(20, 'x'));
-    EXPECT_EQ(message_of([&] { load_picture(bad); }), "not a PIC image: " + bad);
-    const std::string missing = folder.file("TITLE1.GW2");
-    EXPECT_EQ(message_of([&] { load_picture(missing); }), "cannot open " + missing);
+    const std::filesystem::path bad = folder.write("TITLE2.GW2", Bytes(20, 'x'));
+    EXPECT_EQ(message_of([&] { load_picture(bad); }), "not a PIC image: " + bad.string());
+    const std::filesystem::path missing = folder.file("TITLE1.GW2");
+    EXPECT_EQ(message_of([&] { load_picture(missing); }), "cannot open " + missing.string());
 }
 
 TEST(LoadTiles, RoundTripsRandomTileSets) {
@@ -122,8 +122,8 @@ TEST(LoadTiles, SizeMustBeANonZeroMultipleOf128) {
     }
     test::TempFolder folder;
     EXPECT_EQ(load_tiles(folder.write("EGATILES.GW2", Bytes(384, 0))).count, 3);
-    const std::string missing = folder.file("NONE.GW2");
-    EXPECT_EQ(message_of([&] { load_tiles(missing); }), "cannot open " + missing);
+    const std::filesystem::path missing = folder.file("NONE.GW2");
+    EXPECT_EQ(message_of([&] { load_tiles(missing); }), "cannot open " + missing.string());
 }
 
 } // namespace

@@ -19,7 +19,7 @@ using keld::Machine;
 
 using namespace keld::xt;
 
-GameOptions with_panel(const std::string& path) {
+GameOptions with_panel(const std::filesystem::path& path) {
     GameOptions options = seeded_options();
     options.control_panel_path = path;
     return options;
@@ -61,14 +61,14 @@ TEST(ControlPanelFile, ReadsTheFirstFourteenBytesOrKeepsTheDefaults) {
         const auto path = folder.path() / c.name;
         if (c.bytes != nullptr) gw2::test::write_bytes(path, *c.bytes);
         Machine machine(sample_data());
-        const Game game(machine, sample_data(), with_panel(gw2::path_to_utf8(path)));
+        const Game game(machine, sample_data(), with_panel(path));
         EXPECT_EQ(game.control_panel, c.expected) << c.name;
     }
 }
 
 TEST(ControlPanelFile, SavesFourteenBytesWithTheHighScoreLittleEndian) {
     const gw2::test::TempFolder folder;
-    const std::string path = folder.prefix() + "CTLPANEL.GW2";
+    const std::filesystem::path path = folder.file("CTLPANEL.GW2");
     Machine machine(sample_data());
     Game game(machine, sample_data(), with_panel(path));
     game.control_panel.scan_codes[8] = kSpace;
@@ -93,7 +93,7 @@ TEST(ControlPanelFile, WithoutAPathNothingIsReadOrWritten) {
 TEST(ControlPanelFile, AFailedSaveKeepsTheOldFileWhole) {
     const gw2::test::TempFolder folder;
     const gw2::Bytes old_file = {0x48, 0x49, 0x4D, 0x51, 0x50, 0x4F, 0x4B, 0x47, 0x1D, 0x38, 0x10, 0x27, 0x00, 0x00};
-    const std::string path = folder.prefix() + "CTLPANEL.GW2";
+    const std::filesystem::path path = folder.file("CTLPANEL.GW2");
     gw2::test::write_bytes(path, old_file);
     Machine machine(sample_data());
     Game game(machine, sample_data(), with_panel(path));
@@ -107,17 +107,20 @@ TEST(ControlPanelFile, AFailedSaveKeepsTheOldFileWhole) {
 
     // The new file is written but cannot take the target's place: it is removed again.
     std::filesystem::remove_all(folder.path() / "CTLPANEL.GW2.part");
-    const std::string blocked = folder.prefix() + "blocked";
+    const std::filesystem::path blocked = folder.file("blocked");
     std::filesystem::create_directories(folder.path() / "blocked" / "inside");
     game.options.control_panel_path = blocked;
     EXPECT_FALSE(game.save_control_panel());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "blocked.part"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "blocked" / "inside"));
 
-    // A path that is no UTF-8 is neither read nor written.
-    game.options.control_panel_path = "\xff\xfe";
-    EXPECT_FALSE(game.save_control_panel());
-    EXPECT_FALSE(game.load_control_panel());
+#ifndef _WIN32
+    // A name that is not UTF-8 is as good as any other.
+    game.options.control_panel_path = folder.file("\xc4rger.GW2");
+    EXPECT_TRUE(game.save_control_panel());
+    EXPECT_TRUE(game.load_control_panel());
+    EXPECT_EQ(game.control_panel.high_score, 99999u);
+#endif
 }
 
 struct Held {

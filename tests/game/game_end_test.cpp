@@ -174,7 +174,7 @@ TEST(GameEnd, RecordOnlyForAHigherScoreAndContinueOnlyFromLevelsThreeToEight) {
     for (const EndCase& c : cases) {
         const gw2::test::TempFolder folder;
         keld::GameOptions options = seeded_options();
-        options.control_panel_path = folder.prefix() + "CTLPANEL.GW2";
+        options.control_panel_path = folder.file("CTLPANEL.GW2");
         GameRig rig;
         bool continues = false;
         int level_after = 0;
@@ -210,7 +210,7 @@ TEST(GameEnd, RecordOnlyForAHigherScoreAndContinueOnlyFromLevelsThreeToEight) {
 TEST(GameEnd, TheNewRecordIsSavedBeforeTheOfferIsAnswered) {
     const gw2::test::TempFolder folder;
     keld::GameOptions options = seeded_options();
-    options.control_panel_path = folder.prefix() + "CTLPANEL.GW2";
+    options.control_panel_path = folder.file("CTLPANEL.GW2");
     GameRig rig;
     rig.start(options, [](Game& game) {
         game.world.score = 70000;
@@ -229,7 +229,7 @@ TEST(GameEnd, TheNewRecordIsSavedBeforeTheOfferIsAnswered) {
 
 // The high score in the control-panel file, or -1 when there is no file.
 std::int64_t saved_record(const std::string& path) {
-    if (!std::filesystem::exists(gw2::utf8_to_path(path))) return -1;
+    if (!std::filesystem::exists(path)) return -1;
     return gw2::read_u32(gw2::read_whole_file(path), 10);
 }
 
@@ -252,7 +252,7 @@ TEST(PlayGame, ANewRecordIsSavedWhenTheGameIsOverAndSurvivesTheWindowClosingAfte
         SCOPED_TRACE(c.name);
         const gw2::test::TempFolder folder;
         keld::GameOptions options = seeded_options();
-        options.control_panel_path = folder.prefix() + "CTLPANEL.GW2";
+        options.control_panel_path = folder.file("CTLPANEL.GW2");
         int playing_from = -1;
         int ended_at = -1;
         {

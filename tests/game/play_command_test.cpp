@@ -37,7 +37,7 @@ TEST(PlayCommand, RejectsBadUsageAndBadInputLines) {
              {"7 nopad 1\n", "bad input line 1: 7 nopad 1"},
          }) {
         gw2::test::write_text(folder.path() / "input.txt", script);
-        const auto run = keld_tool(play_args({"--input", folder.prefix() + "input.txt"}));
+        const auto run = keld_tool(play_args({"--input", folder.file("input.txt")}));
         EXPECT_EQ(run.status, 1) << script;
         EXPECT_EQ(run.err, message + "\n");
         EXPECT_EQ(run.out, "");
@@ -47,15 +47,15 @@ TEST(PlayCommand, RejectsBadUsageAndBadInputLines) {
 TEST(PlayCommand, WritesFramesEveryKTicksAndAfterTheLastAndTheSynthesisAsWav) {
     const gw2::test::TempFolder folder;
     gw2::test::write_text(folder.path() / "input.txt", "60 down 0x39 # the title's start sound\n62 up 0x39\n");
-    const std::string wav = folder.prefix() + "out.wav";
-    const auto run = keld_tool(play_args({"--ticks", "150", "--every", "70", "--frames", folder.prefix() + "frames",
-                                          "--wav", wav, "--input", folder.prefix() + "input.txt"}));
+    const std::string wav = folder.file("out.wav");
+    const auto run = keld_tool(play_args({"--ticks", "150", "--every", "70", "--frames", folder.file("frames"), "--wav",
+                                          wav, "--input", folder.file("input.txt")}));
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "frames")) {
         names.push_back(entry.path().filename().string());
-        const gw2::Bytes png = gw2::read_whole_file(gw2::path_to_utf8(entry.path()));
+        const gw2::Bytes png = gw2::read_whole_file(entry.path());
         ASSERT_GT(png.size(), 24u);
         EXPECT_EQ(gw2::read_u32({png[16], png[17], png[18], png[19]}, 0), 0x40010000u) << "width 320, big-endian";
     }
@@ -79,8 +79,7 @@ TEST(PlayCommand, SameInputSameOutputAndTheControlPanelsKeys) {
     // F held in level 1: nothing with the default keys; with the control panel below, F is
     // the right key (and the keypad's Right fires).
     gw2::test::write_text(folder.path() / "input.txt", "60 down 0x39\n62 up 0x39\n340 down 0x21\n");
-    const std::vector<std::string> options = {"--ticks", "450",     "--seed",
-                                              "3",       "--input", folder.prefix() + "input.txt"};
+    const std::vector<std::string> options = {"--ticks", "450", "--seed", "3", "--input", folder.file("input.txt")};
     const auto first = keld_tool(play_args(options));
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(keld_tool(play_args(options)).out, first.out);
@@ -88,11 +87,11 @@ TEST(PlayCommand, SameInputSameOutputAndTheControlPanelsKeys) {
     const gw2::Bytes panel = {0x48, 0x49, 0x21, 0x51, 0x50, 0x4F, 0x4B, 0x47, 0x1D, 0x4D, 0x39, 0x30, 0x00, 0x00};
     gw2::test::write_bytes(folder.path() / "CTLPANEL.GW2", panel);
     std::vector<std::string> with_panel = options;
-    with_panel.insert(with_panel.end(), {"--control-panel", folder.prefix() + "CTLPANEL.GW2"});
+    with_panel.insert(with_panel.end(), {"--control-panel", folder.file("CTLPANEL.GW2")});
     const auto walked = keld_tool(play_args(with_panel));
     ASSERT_EQ(walked.status, 0) << walked.err;
     EXPECT_NE(walked.out, first.out) << "F walks with this control panel";
-    EXPECT_EQ(gw2::read_whole_file(folder.prefix() + "CTLPANEL.GW2"), panel) << "nothing saved without a reason";
+    EXPECT_EQ(gw2::read_whole_file(folder.file("CTLPANEL.GW2")), panel) << "nothing saved without a reason";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 

@@ -76,7 +76,7 @@ TEST_P(ReplayTest, PrintsWhatTheFileExpects) {
     const Replay replay = read_replay(file);
 
     const gw2::test::TempFolder folder;
-    const std::string input_file = folder.prefix() + "input.txt";
+    const std::string input_file = folder.file("input.txt");
     gw2::test::write_text(folder.path() / "input.txt", replay.input);
     const gw2::test::ToolRun run = play(replay, input_file, {});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -89,7 +89,7 @@ TEST_P(ReplayTest, PrintsWhatTheFileExpects) {
     if (run.out == replay.expected) return;
     const fs::path frames = fs::temp_directory_path() / "keld-replay-failures" / GetParam();
     fs::create_directories(frames);
-    play(replay, input_file, {"--frames", gw2::path_to_utf8(frames), "--every", "10"});
+    play(replay, input_file, {"--frames", frames, "--every", "10"});
     ADD_FAILURE() << "expected:\n" << replay.expected << "printed:\n" << run.out << "frames are in " << frames;
 }
 
@@ -121,8 +121,7 @@ TEST_P(RecordingTest, ReplaysToItsEndLine) {
     const fs::path file = kReplays / (GetParam() + ".recording");
     const std::string expected = end_line_as_output(file);
     ASSERT_FALSE(expected.empty()) << file << " has no end line";
-    const gw2::test::ToolRun run =
-        gw2::test::keld_tool({"play", gw2::test::sample_game_folder(), "--replay", gw2::path_to_utf8(file)});
+    const gw2::test::ToolRun run = gw2::test::keld_tool({"play", gw2::test::sample_game_folder(), "--replay", file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, expected);
 }

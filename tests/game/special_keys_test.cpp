@@ -40,7 +40,7 @@ TEST(QuitQuestion, YesSavesAndQuitsAnythingElseRestoresTheTitle) {
     for (const Case& c : cases) {
         const gw2::test::TempFolder folder;
         keld::GameOptions options = seeded_options();
-        options.control_panel_path = folder.prefix() + "CTLPANEL.GW2";
+        options.control_panel_path = folder.file("CTLPANEL.GW2");
         int quit_calls = 0;
         options.on_quit = [&](const std::string& text) {
             EXPECT_EQ(text, "");
@@ -193,7 +193,7 @@ TEST(DebugKeys, TheWarpTakesOneToEightAndIgnoresOtherAnswers) {
 TEST(KeyboardSetup, AssignsThePressedKeyButNeverLeftShiftAndSavesIt) {
     const gw2::test::TempFolder folder;
     keld::GameOptions options = seeded_options();
-    options.control_panel_path = folder.prefix() + "CTLPANEL.GW2";
+    options.control_panel_path = folder.file("CTLPANEL.GW2");
     GameRig rig;
     rig.start(options, [](Game& game) {
         game.machine.key_event(kF3, true);

@@ -19,7 +19,7 @@ std::string unusable_text(const std::string& reason, const std::filesystem::path
     return "This port needs your own copy of the MS-DOS game.\r\n" + reason +
            "\r\n\r\nExtract the original game (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into the Game folder, then "
            "press Play.\r\n" +
-           gw2::path_to_utf8(game_folder);
+           game_folder.string();
 }
 
 // A launcher's folder: the executable's place, with whatever Game folder a test puts there.

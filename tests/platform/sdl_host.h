@@ -59,7 +59,7 @@ void expect_empty_data_home_counts_as_unset(Platform& platform) {
     GTEST_SKIP() << "the XDG folders are Unix's";
 #endif
     const gw2::test::TempFolder home_folder;
-    const std::string home = home_folder.utf8();
+    const std::string home = home_folder.path();
     const auto kept = [](const char* name) {
         const char* value = Env::get(name);
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;

@@ -34,13 +34,13 @@ const char* const kHeader = "keld-recording 1\n"
                             "control-panel none\n";
 
 std::string read_file(const std::filesystem::path& path) {
-    const gw2::Bytes bytes = gw2::read_whole_file(gw2::path_to_utf8(path));
+    const gw2::Bytes bytes = gw2::read_whole_file(path);
     return {bytes.begin(), bytes.end()};
 }
 
 TEST(Recording, WhatTheWriterWritesReadsBackTheSame) {
     const gw2::test::TempFolder folder;
-    const std::string path = folder.prefix() + "session.txt";
+    const std::filesystem::path path = folder.file("session.txt");
     ControlPanelBytes panel{};
     for (std::size_t i = 0; i < panel.size(); ++i) panel[i] = static_cast<std::uint8_t>(0xF0 + i);
     const RecordingStart start{.data_crc = 0xfedc0001, .seed = 99, .control_panel = panel};
@@ -77,7 +77,7 @@ TEST(Recording, WhatTheWriterWritesReadsBackTheSame) {
 
 TEST(Recording, EventsReachTheFileAtTheLatestASecondLater) {
     const gw2::test::TempFolder folder;
-    const std::string path = folder.prefix() + "session.txt";
+    const std::filesystem::path path = folder.file("session.txt");
     RecordingWriter writer(path, RecordingStart{});
     writer.flush_if_due(5'000'000'000);
     writer.add(key(10, true, 30));
@@ -97,9 +97,9 @@ TEST(Recording, EventsReachTheFileAtTheLatestASecondLater) {
 
 TEST(Recording, AFileThatCannotBeMadeIsAnError) {
     const gw2::test::TempFolder folder;
-    const std::string path = folder.prefix() + "missing/session.txt";
+    const std::filesystem::path path = folder.file("missing/session.txt");
     EXPECT_EQ(gw2::test::message_of([&] { RecordingWriter writer(path, RecordingStart{}); }),
-              "Cannot write the recording " + path);
+              "Cannot write the recording " + path.string());
 }
 
 TEST(Recording, CommentsAndBlankLinesAreSkipped) {
@@ -157,7 +157,7 @@ struct RecordedMachine {
     gw2::GameData data;
     Machine machine{data};
     gw2::test::TempFolder folder;
-    std::string path = folder.prefix() + "session.txt";
+    std::filesystem::path path = folder.file("session.txt");
     Recorder recorder{machine, path, RecordingStart{}};
 
     RecordedMachine() {

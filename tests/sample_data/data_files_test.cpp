@@ -27,21 +27,21 @@ std::map<std::string, gw2::Bytes> read_folder(const std::string& folder) {
 TEST(SampleDataFiles, TwoRunsWriteTheSameEighteenFiles) {
     gw2::test::TempFolder first;
     gw2::test::TempFolder second;
-    write_sample_data(first.utf8());
-    write_sample_data(second.utf8() + "/nested/folder");
-    const auto a = read_folder(first.utf8());
+    write_sample_data(first.path());
+    write_sample_data(second.path() / "nested/folder");
+    const auto a = read_folder(first.path());
     EXPECT_EQ(a.size(), 18u);
-    EXPECT_EQ(a, read_folder(second.utf8() + "/nested/folder"));
+    EXPECT_EQ(a, read_folder(second.path() / "nested/folder"));
 }
 
 TEST(SampleDataFiles, PassTheGameFilesCheckAndLoadAsADataSet) {
     gw2::test::TempFolder folder;
-    write_sample_data(folder.utf8());
-    const auto check = gw2::check_game_files(folder.utf8());
+    write_sample_data(folder.path());
+    const auto check = gw2::check_game_files(folder.path());
     EXPECT_TRUE(check.ok) << check.message;
     EXPECT_EQ(check.message, "Grimwold (Vantorel, version 1.12) found.");
 
-    const gw2::GameData data = gw2::load_game_data(folder.utf8());
+    const gw2::GameData data = gw2::load_game_data(folder.path());
     EXPECT_EQ(data.tiles.count, tile::kCount);
     EXPECT_EQ(data.title1.width, 320);
     EXPECT_EQ(data.title2.height, 200);
@@ -60,8 +60,8 @@ TEST(SampleDataFiles, PassTheGameFilesCheckAndLoadAsADataSet) {
 
 TEST(SampleDataFiles, EveryLevelHasOneStartAWayOutAndDoorsThatLeadToDoors) {
     gw2::test::TempFolder folder;
-    write_sample_data(folder.utf8());
-    const gw2::GameData data = gw2::load_game_data(folder.utf8());
+    write_sample_data(folder.path());
+    const gw2::GameData data = gw2::load_game_data(folder.path());
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         SCOPED_TRACE("level " + std::to_string(n + 1));
         const gw2::Level& level = data.levels[n];
@@ -114,8 +114,8 @@ constexpr SpawnPlace kSpawns[] = {
 
 TEST(SampleDataFiles, ObjectsStartClearOfWallsAndWalkersOnAFloor) {
     gw2::test::TempFolder folder;
-    write_sample_data(folder.utf8());
-    const gw2::GameData data = gw2::load_game_data(folder.utf8());
+    write_sample_data(folder.path());
+    const gw2::GameData data = gw2::load_game_data(folder.path());
     for (std::size_t n = 0; n < data.levels.size(); ++n) {
         const gw2::Level& level = data.levels[n];
         auto solid = [&level](int x, int y, gw2::TileSide side) {

@@ -250,16 +250,16 @@ TEST(SampleDataCommand, WritesTheFolderSilentlyAndChecksItsUsage) {
     gw2::test::TempFolder folder;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(tool::run_keld_tool({"sample-data", folder.utf8()}, out, err), 0);
+    EXPECT_EQ(tool::run_keld_tool({"sample-data", folder.path()}, out, err), 0);
     EXPECT_TRUE(out.str().empty());
     EXPECT_TRUE(err.str().empty());
-    EXPECT_TRUE(std::filesystem::exists(folder.utf8() + "/VELT.EXE"));
-    EXPECT_TRUE(std::filesystem::exists(folder.utf8() + "/PROGPIC.GW2"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "VELT.EXE"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "PROGPIC.GW2"));
     EXPECT_EQ(tool::run_keld_tool({"sample-data"}, out, err), 2);
 
     // A folder that cannot be made is a failure with its own message.
     std::ostringstream blocked_err;
-    const std::string below_a_file = folder.utf8() + "/VELT.EXE/inside";
+    const std::string below_a_file = folder.path() / "VELT.EXE" / "inside";
     EXPECT_EQ(tool::run_keld_tool({"sample-data", below_a_file}, out, blocked_err), 1);
     EXPECT_EQ(blocked_err.str(), "cannot write " + below_a_file + "\n");
 }

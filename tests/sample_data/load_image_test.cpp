@@ -38,8 +38,8 @@ TEST(SampleLoadImage, PacksIntoAnExecutableThatUnpacksToTheImageWithMatches) {
 
 TEST(SampleLoadImage, AnalysesAsTheSupportedRelease) {
     gw2::test::TempFolder folder;
-    write_sample_data(folder.utf8());
-    const gw2::ExeData data = gw2::analyse_exe(folder.utf8() + "/VELT.EXE");
+    write_sample_data(folder.path());
+    const gw2::ExeData data = gw2::analyse_exe(folder.path() / "VELT.EXE");
     EXPECT_EQ(data.image, image());
     EXPECT_EQ(data.tile8_count, kTile8Count);
     ASSERT_EQ(data.bitmaps.size(), static_cast<std::size_t>(kBitmapCount));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/crc32.h"
 #include "formats/file_io.h"
@@ -22,7 +23,7 @@ using gw2::test::TempFolder;
 // One start's data preparation, with the messages it showed.
 struct Preparation {
     gw2::GameData data;
-    std::string control_panel_path = "unset";
+    std::filesystem::path control_panel_path = "unset";
     std::vector<std::string> messages;
     bool ok = false;
 
@@ -56,7 +57,7 @@ const fs::path& shared_assets() {
 }
 
 std::string missing_game_message(const Install& install) {
-    const std::string game = gw2::path_to_utf8(install.folders.game);
+    const std::string game = install.folders.game;
     return "This port needs your own copy of the MS-DOS game.\n\n" + gw2::check_game_files(game).message +
            "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into:\n" + game +
            "\nthen start KELD Launcher.";
@@ -85,7 +86,7 @@ TEST(DataPreparation, ExtractsOnTheFirstStartAndNeverAgain) {
 
 TEST(DataPreparation, ANamedDataFolderIsLoadedWithoutChecksOrExtraction) {
     Install install;
-    install.folders.data_folder_override = gw2::path_to_utf8(shared_assets());
+    install.folders.data_folder_override = shared_assets();
     // A Game folder that would fail its check: it is not looked at.
     fs::create_directory(install.folders.game);
 
@@ -117,7 +118,7 @@ TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
         {"a named folder without data",
          [](Install& install) {
              fs::create_directory(install.base.path() / "Empty");
-             install.folders.data_folder_override = install.base.prefix() + "Empty";
+             install.folders.data_folder_override = install.base.file("Empty");
          },
          [](const Install&) { return std::string("Cannot load "); }, false},
     };
@@ -144,7 +145,7 @@ TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
 // level cut short and its manifest line made to agree.
 void damage_level_and_its_manifest_line(const fs::path& assets) {
     const fs::path level = assets / "LEVEL04.GW2";
-    gw2::Bytes bytes = gw2::read_whole_file(gw2::path_to_utf8(level));
+    gw2::Bytes bytes = gw2::read_whole_file(level);
     bytes.resize(100);
     gw2::test::write_bytes(level, bytes);
     std::string manifest = gw2::test::read_text(assets / "MANIFEST.TXT");
@@ -180,7 +181,7 @@ TEST(DataPreparation, WithoutAGameFolderToMendItTheLoadersMessageIsShown) {
 
     EXPECT_FALSE(run.ok);
     const std::string expected =
-        "Cannot load LEVEL04.GW2 from '" + gw2::path_to_utf8(install.folders.assets) + "': unexpected end of data";
+        "Cannot load LEVEL04.GW2 from '" + install.folders.assets.string() + "': unexpected end of data";
     EXPECT_EQ(run.messages, std::vector<std::string>{expected});
 }
 
@@ -221,7 +222,7 @@ TEST(DataPreparation, ThePlayersControlPanelFileIsCopiedOnceAndNeverOverwritten)
         const Preparation run(install.folders);
 
         ASSERT_TRUE(run.ok) << testing::PrintToString(run.messages);
-        EXPECT_EQ(run.control_panel_path, gw2::path_to_utf8(target));
+        EXPECT_EQ(run.control_panel_path, target);
         if (*c.expected == '\0') {
             EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
         } else {
@@ -249,7 +250,7 @@ TEST(DataPreparation, TheProgramWithAnEmptyGameFolderShowsWhyAndEndsWithCodeOne)
     Install install;
     fs::create_directory(install.folders.game);
     FakePlatform host;
-    host.base = install.base.prefix();
+    host.base = install.base.path();
 
     EXPECT_EQ(run_program(host, {}, ProgramSteps{}), 1);
 
@@ -258,6 +259,28 @@ TEST(DataPreparation, TheProgramWithAnEmptyGameFolderShowsWhyAndEndsWithCodeOne)
     EXPECT_EQ(host.count("open_window Grimwold 960x720"), 0);
     EXPECT_TRUE(is_empty_or_missing(install.folders.assets));
 }
+
+#ifndef _WIN32
+// A Unix name may hold any bytes but '/': an old archive unpacked with Latin-1 names.
+TEST(DataPreparation, FoldersWhoseNamesAreNotUtf8PlayAndKeepTheirSettings) {
+    const TempFolder temp;
+    const fs::path base = temp.file("\xc4rger");
+    const fs::path preference = temp.file("spiele-\xe4") / "KeldPort" / "KELD";
+    gw2::test::copy_sample_game(base / "Game");
+    fs::create_directories(preference);
+    EXPECT_TRUE(gw2::check_game_files(base / "Game").ok);
+    FakePlatform host;
+    host.base = base.native() + "/";
+    host.preference = preference.native() + "/";
+    host.event_batches = {{}, {Event{EventKind::quit}}};
+
+    EXPECT_EQ(run_program(host, {"--square-pixels"}, ProgramSteps{}), 0);
+
+    EXPECT_TRUE(host.error_boxes.empty()) << host.error_boxes[0].second;
+    EXPECT_TRUE(gw2::check_assets(base / "Assets").ok);
+    EXPECT_EQ(gw2::test::read_text(preference / "keld.ini"), "fullscreen=0\nsquare_pixels=1\nsoft_sound=0\n");
+}
+#endif
 
 } // namespace
 } // namespace keld

@@ -40,7 +40,8 @@ struct ScriptedRun {
             saved.push_back(path.generic_string());
             saved_settings.push_back(settings);
         };
-        steps.prepare_data = [this](const DataFolders& folders, gw2::GameData&, std::string& path, const ShowError&) {
+        steps.prepare_data = [this](const DataFolders& folders, gw2::GameData&, std::filesystem::path& path,
+                                    const ShowError&) {
             prepared.push_back(folders);
             path = folders.preference.empty() ? "" : "panel";
             return true;
@@ -290,7 +291,8 @@ TEST(Program, FailuresBeforeTheGameStartsShowOneBoxAndEndWithCodeOne) {
         run.host.window_fails = c.window_fails;
         run.host.texture_fails = c.texture_fails;
         if (c.data_fails) {
-            run.steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&, const ShowError& show) {
+            run.steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::filesystem::path&,
+                                        const ShowError& show) {
                 show("The game files are missing");
                 return false;
             };
@@ -352,11 +354,11 @@ TEST(Program, TheGameEndingByItselfEndsTheRunNormally) {
 TEST(Program, ClosingTheWindowAtTheHighScoreScreenKeepsTheNewRecord) {
     const gw2::test::TempFolder preference;
     ScriptedRun run;
-    run.host.preference = preference.prefix();
-    run.steps.prepare_data = [&preference](const DataFolders&, gw2::GameData& data, std::string& path,
+    run.host.preference = preference.path().string() + "/";
+    run.steps.prepare_data = [&preference](const DataFolders&, gw2::GameData& data, std::filesystem::path& path,
                                            const ShowError&) {
         data = gw2::load_game_data(gw2::test::sample_game_folder());
-        path = preference.prefix() + "CTLPANEL.GW2";
+        path = preference.file("CTLPANEL.GW2");
         return true;
     };
     // A game over on level 5 with a record; the player closes the window at the screen
@@ -380,7 +382,7 @@ TEST(Program, ClosingTheWindowAtTheHighScoreScreenKeepsTheNewRecord) {
     EXPECT_FALSE(acknowledged) << "the window closed while the screen was up";
     const std::filesystem::path file = preference.path() / "CTLPANEL.GW2";
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(gw2::read_u32(gw2::read_whole_file(gw2::path_to_utf8(file)), 10), 5000u);
+    EXPECT_EQ(gw2::read_u32(gw2::read_whole_file(file), 10), 5000u);
 }
 
 TEST(Program, AGameThatFailsShowsItsMessageAndEndsWithCodeOne) {

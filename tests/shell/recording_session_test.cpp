@@ -44,7 +44,7 @@ struct Session {
     FakePlatform host;
     ProgramSteps steps;
     gw2::test::TempFolder folder;
-    std::string recording = folder.prefix() + "session.txt";
+    std::filesystem::path recording = folder.file("session.txt");
     std::map<int, GamepadState> pad_from_pass; // the pad's state from that pass on
 
     explicit Session(int passes) {
@@ -62,9 +62,10 @@ struct Session {
         };
         steps.load_settings = [](const std::filesystem::path&, Settings&) {};
         steps.save_settings = [](const std::filesystem::path&, const Settings&) {};
-        steps.prepare_data = [this](const DataFolders&, gw2::GameData& data, std::string& panel, const ShowError&) {
+        steps.prepare_data = [this](const DataFolders&, gw2::GameData& data, std::filesystem::path& panel,
+                                    const ShowError&) {
             data = gw2::load_game_data(gw2::test::sample_game_folder());
-            panel = folder.prefix() + "CTLPANEL.GW2";
+            panel = folder.file("CTLPANEL.GW2");
             return true;
         };
     }
@@ -168,12 +169,12 @@ TEST(RecordedSession, AGameThatFailsStillLeavesACompleteRecording) {
 
 TEST(RecordedSession, AFileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
     Session session(10);
-    session.recording = session.folder.prefix() + "no such folder/session.txt";
+    session.recording = session.folder.file("no such folder/session.txt");
 
     EXPECT_EQ(session.run("--record"), 1);
 
     ASSERT_EQ(session.host.error_boxes.size(), 1u);
-    EXPECT_EQ(session.host.error_boxes[0].second, "Cannot write the recording " + session.recording);
+    EXPECT_EQ(session.host.error_boxes[0].second, "Cannot write the recording " + session.recording.string());
 }
 
 TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys) {
@@ -190,12 +191,12 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     played.at(30, {key(EventKind::key_down, kY), Event{EventKind::focus_lost}});
     played.at(50, {key(EventKind::key_down, kF11)});
     played.at(60, {key(EventKind::key_down, kPrintScreen)});
-    played.host.preference = played.folder.prefix() + "preference";
+    played.host.preference = played.folder.file("preference");
 
     ASSERT_EQ(played.run("--playback"), 0);
 
     EXPECT_EQ(played.host.count("fullscreen on"), 1);
-    const std::filesystem::path screenshots = gw2::utf8_to_path(played.host.preference) / "screenshots";
+    const std::filesystem::path screenshots = std::filesystem::path(played.host.preference) / "screenshots";
     ASSERT_TRUE(std::filesystem::is_directory(screenshots));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screenshots), std::filesystem::directory_iterator{}),
               1);

@@ -42,7 +42,7 @@ struct Decoded {
 };
 
 std::optional<Decoded> decode(const std::filesystem::path& path) {
-    const gw2::Bytes png = gw2::read_whole_file(gw2::path_to_utf8(path));
+    const gw2::Bytes png = gw2::read_whole_file(path);
     Decoded out;
     unsigned char* pixels =
         stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &out.width, &out.height, &out.channels, 3);
@@ -62,7 +62,7 @@ std::vector<std::string> files_in(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        names.push_back(gw2::path_to_utf8(entry.path().filename()));
+        names.push_back(entry.path().filename());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -78,7 +78,7 @@ TEST(Screenshots, NeverReplaceAFileAndAreSavedAsOpaque320x200Pngs) {
     TempFolder temp;
     const std::filesystem::path folder = temp.path() / "screenshots";
     std::filesystem::create_directories(folder);
-    gw2::write_file_replacing(gw2::path_to_utf8(folder / "keld-2026-12-15_17-30-05.png"), gw2::Bytes{1, 2, 3});
+    gw2::write_file_replacing(folder / "keld-2026-12-15_17-30-05.png", gw2::Bytes{1, 2, 3});
     std::vector<std::uint8_t> frame(std::size_t{320} * 200 * 4, 255);
     for (std::size_t i = 0; i < frame.size(); i += 4) frame[i] = static_cast<std::uint8_t>(i / 4 % 251);
 
@@ -92,7 +92,7 @@ TEST(Screenshots, NeverReplaceAFileAndAreSavedAsOpaque320x200Pngs) {
     EXPECT_EQ(files_in(folder),
               (std::vector<std::string>{"keld-2026-12-15_17-30-05-2.png", "keld-2026-12-15_17-30-05-3.png",
                                         "keld-2026-12-15_17-30-05.png"}));
-    EXPECT_EQ(gw2::read_whole_file(gw2::path_to_utf8(folder / "keld-2026-12-15_17-30-05.png")), (gw2::Bytes{1, 2, 3}));
+    EXPECT_EQ(gw2::read_whole_file(folder / "keld-2026-12-15_17-30-05.png"), (gw2::Bytes{1, 2, 3}));
     const auto decoded = decode(folder / "keld-2026-12-15_17-30-05-3.png");
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 320);
@@ -103,9 +103,9 @@ TEST(Screenshots, NeverReplaceAFileAndAreSavedAsOpaque320x200Pngs) {
 
 TEST(Screenshots, AFolderThatCannotBeMadeIsReportedAndTheRunGoesOn) {
     TempFolder temp;
-    const std::string file = temp.file("in-the-way");
+    const std::filesystem::path file = temp.file("in-the-way");
     gw2::write_file_replacing(file, gw2::Bytes{0});
-    ScreenshotWriter writer(gw2::utf8_to_path(file) / "screenshots");
+    ScreenshotWriter writer(file / "screenshots");
     testing::internal::CaptureStderr();
     EXPECT_FALSE(writer.save(std::vector<std::uint8_t>(320 * 200 * 4), 320, 200, at(2026, 1, 1, 0, 0, 0)).empty());
     writer.wait();

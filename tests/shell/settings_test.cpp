@@ -158,7 +158,7 @@ TEST(CommandLine, SwitchesChangeTheSettingsAndAnyOtherArgumentNamesTheDataFolder
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         Settings settings{c.start.fullscreen, c.start.square_pixels, c.start.soft_sound};
-        std::string data_folder = "before";
+        std::filesystem::path data_folder = "before";
         SessionFiles session;
         apply_command_line(c.args, settings, data_folder, session);
         expect_flags(settings, c.expected);
@@ -199,7 +199,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
 
 TEST(CommandLine, ASessionOptionWithoutItsFileIsAnError) {
     Settings settings;
-    std::string data_folder;
+    std::filesystem::path data_folder;
     SessionFiles session;
     EXPECT_THROW(apply_command_line({"game", "--record"}, settings, data_folder, session), std::invalid_argument);
 }
@@ -209,10 +209,12 @@ TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
     const auto ini = preference.path() / "keld.ini";
     write_text(ini, "fullscreen=1\r\nsquare_pixels=0\r\nsoft_sound=1\r\nvolume=3\r\n");
     FakePlatform host;
-    host.preference = preference.prefix();
+    host.preference = preference.path().string() + "/";
     host.event_batches = {{}, {Event{EventKind::quit}}};
     ProgramSteps steps; // the real settings file and game function, on an empty data set
-    steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::string&, const ShowError&) { return true; };
+    steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::filesystem::path&, const ShowError&) {
+        return true;
+    };
 
     EXPECT_EQ(run_program(host, {"--window", "--square-pixels"}, steps), 0);
 

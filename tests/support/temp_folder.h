@@ -31,14 +31,10 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // The folder as a UTF-8 string without a final separator.
-    std::string utf8() const { return path_to_utf8(path_); }
-    // The folder as a prefix for file names: ends in '/'.
-    std::string prefix() const { return utf8() + "/"; }
-    // The UTF-8 path of `name` inside the folder.
-    std::string file(const std::string& name) const { return path_to_utf8(path_ / name); }
-    // Writes `bytes` as the file `name` inside the folder and returns its UTF-8 path.
-    std::string write(const std::string& name, const Bytes& bytes) const {
+    // The path of `name` inside the folder.
+    std::filesystem::path file(const std::filesystem::path& name) const { return path_ / name; }
+    // Writes `bytes` as the file `name` inside the folder and returns its path.
+    std::filesystem::path write(const std::filesystem::path& name, const Bytes& bytes) const {
         std::ofstream(path_ / name, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file(name);

@@ -6,10 +6,10 @@
 
 namespace gw2::test {
 
-const std::string& sample_game_folder() {
+const std::filesystem::path& sample_game_folder() {
     static const TempFolder folder;
-    static const std::string game = [] {
-        const std::string path = folder.prefix() + "Game";
+    static const std::filesystem::path game = [] {
+        const std::filesystem::path path = folder.file("Game");
         keld::sample::write_sample_data(path);
         return path;
     }();
@@ -18,7 +18,7 @@ const std::string& sample_game_folder() {
 
 void copy_sample_game(const std::filesystem::path& target) {
     std::filesystem::create_directories(target);
-    std::filesystem::copy(utf8_to_path(sample_game_folder()), target,
+    std::filesystem::copy(sample_game_folder(), target,
                           std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 }
 
@@ -32,7 +32,7 @@ void write_text(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::string read_text(const std::filesystem::path& path) {
-    const Bytes bytes = read_whole_file(path_to_utf8(path));
+    const Bytes bytes = read_whole_file(path);
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -11,7 +11,7 @@
 namespace gw2::test {
 
 // The sample Game folder, written once per process and shared read-only by the tests.
-const std::string& sample_game_folder();
+const std::filesystem::path& sample_game_folder();
 
 // A copy of the sample Game folder into `target` (created), for tests that change it.
 void copy_sample_game(const std::filesystem::path& target);

@@ -26,8 +26,8 @@ ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t position
     return parsed;
 }
 
-void write_file_whole(const std::string& path, const gw2::Bytes& bytes) {
-    if (!gw2::write_file_replacing(path, bytes)) throw gw2::Error("cannot write " + path);
+void write_file_whole(const std::filesystem::path& path, const gw2::Bytes& bytes) {
+    if (!gw2::write_file_replacing(path, bytes)) throw gw2::Error("cannot write " + gw2::path_text(path));
 }
 
 std::string crc_hex(std::uint32_t crc) {

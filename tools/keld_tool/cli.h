@@ -29,7 +29,7 @@ ParsedArgs parse_args(const std::vector<std::string>& args, std::size_t position
 
 // Writes the file whole or not at all (a temporary file renamed into place).
 // Throws gw2::Error("cannot write " + path).
-void write_file_whole(const std::string& path, const gw2::Bytes& bytes);
+void write_file_whole(const std::filesystem::path& path, const gw2::Bytes& bytes);
 
 // 8 lower-case hexadecimal digits.
 std::string crc_hex(std::uint32_t crc);

@@ -29,10 +29,9 @@ int print_check(std::ostream& out, const gw2::CheckResult& result) {
 } // namespace
 
 int run_sprites(const CommandArgs& args, std::ostream& out) {
-    const std::string folder = parse_args(args, 1).positional[0];
+    const std::filesystem::path folder = gw2::path_from_host(parse_args(args, 1).positional[0]);
     gw2::load_exe_data(folder);
-    const std::vector<gw2::Sprite> sprites =
-        gw2::load_sprites(gw2::with_trailing_separator(folder), gw2::sprite_sizes());
+    const std::vector<gw2::Sprite> sprites = gw2::load_sprites(folder, gw2::sprite_sizes());
     for (std::size_t j = 0; j < sprites.size(); ++j) {
         const gw2::Sprite& sprite = sprites[j];
         out << "sprite " << j << ' ' << sprite.file_index << ' ' << sprite.width << ' ' << sprite.height << ' '

@@ -76,12 +76,12 @@ int run_play(const CommandArgs& args, std::ostream& out, std::ostream& err) {
     settings.soft_sound = parsed.flags.count("--soft") != 0;
     settings.keep_samples = parsed.values.count("--wav") != 0;
     if (parsed.values.count("--frames") != 0) {
-        const std::string folder = gw2::with_trailing_separator(parsed.values.at("--frames"));
+        const std::filesystem::path folder = gw2::path_from_host(parsed.values.at("--frames"));
         std::error_code ignored; // a folder that cannot be made shows as a frame that cannot be written
-        std::filesystem::create_directories(gw2::utf8_to_path(parsed.values.at("--frames")), ignored);
+        std::filesystem::create_directories(folder, ignored);
         settings.frame_every = every;
         settings.on_frame = [folder](int ticks_run, const Machine& machine) {
-            write_file_whole(folder + frame_name(ticks_run),
+            write_file_whole(folder / frame_name(ticks_run),
                              encode_png(displayed_colours(machine), Machine::kScreenWidth, Machine::kScreenHeight));
         };
     }

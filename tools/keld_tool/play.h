@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,8 +26,8 @@ std::vector<InputEvent> parse_input_script(const std::string& text);
 struct PlaySettings {
     int ticks = 700;
     std::int32_t seed = 0;
-    int start_level = 0;            // 1 … 8: a game starts there before the title; 0: the title first
-    std::string control_panel_path; // empty: nothing read or written
+    int start_level = 0;                      // 1 … 8: a game starts there before the title; 0: the title first
+    std::filesystem::path control_panel_path; // empty: nothing read or written
     std::vector<InputEvent> input;
     bool soft_sound = false;
     bool keep_samples = false;
