@@ -43,7 +43,11 @@ function(keld_layer name type)
 endfunction()
 
 # One view a folder; the game tables, alone of world/, belong to the shared library.
-foreach(folder formats dosexe world assets machine game recording platform shell launcher resources)
+foreach(folder formats settings dosexe world assets machine game recording platform shell launcher resources)
   keld_view(${folder} PATHS ${folder})
 endforeach()
 keld_view(game_tables PATHS world/game_tables.h)
+# The host's key names, which the settings' hotkeys and the keyboard map use beside the platform;
+# whoever sees the settings sees them too, as the settings' header names the hotkeys by them.
+keld_view(scan_codes PATHS platform/scan_codes.h)
+target_link_libraries(keld_view_settings INTERFACE keld_view_scan_codes)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace keld::launcher {
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "formats/file_io.h"
 #include "launcher/extraction.h"
@@ -34,7 +35,7 @@ enum ControlId : int {
     kExtractId = 102,
     kOpenId = 103,
     kQuitId = 104,
-    kFirstBoxId = 105, // the check boxes, in the order of kSettingKeys
+    // kFirstBoxId and on: the settings' check boxes
 };
 
 struct ControlSpec {
@@ -45,15 +46,15 @@ struct ControlSpec {
     int id;
 };
 
-// Created in this order, which is also the tab order.
-constexpr std::array<ControlSpec, 10> kControls = {{
+// Created in this order, which is also the tab order; the settings' check boxes come
+// between the texts and the buttons.
+constexpr std::array<ControlSpec, 3> kTexts = {{
     {L"STATIC", L"Grimwold", 20, 16, 480, 30, 0, kTitleId},
     {L"STATIC", L"Native Windows port. Uses your own copy of the original MS-DOS game.", 20, 48, 480, 20, 0, kStaticId},
     // No prefix: an "&" in the Game folder's path is shown, not taken for a mnemonic.
     {L"STATIC", L"", 20, 80, 480, 110, SS_NOPREFIX, kStaticId},
-    {L"BUTTON", L"Fullscreen", 20, 200, 150, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId},
-    {L"BUTTON", L"Square pixels (no 4:3)", 180, 200, 180, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId + 1},
-    {L"BUTTON", L"Softer sound", 370, 200, 130, 22, WS_TABSTOP | BS_AUTOCHECKBOX, kFirstBoxId + 2},
+}};
+constexpr std::array<ControlSpec, 4> kButtons = {{
     {L"BUTTON", L"Play", 20, 270, 110, 34, WS_TABSTOP | BS_DEFPUSHBUTTON, kPlayId},
     {L"BUTTON", L"Extract assets again", 140, 270, 150, 34, WS_TABSTOP, kExtractId},
     {L"BUTTON", L"Open Game folder", 300, 270, 120, 34, WS_TABSTOP, kOpenId},
@@ -74,7 +75,8 @@ struct Launcher {
     HFONT title_font = nullptr;
     HWND status_label = nullptr;
     HWND play_button = nullptr;
-    std::array<HWND, gw2::kSettingKeys.size()> check_boxes{};
+    std::vector<SettingBox> boxes = setting_boxes();
+    std::vector<HWND> check_boxes; // one for each of boxes
 };
 Launcher launcher;
 
@@ -104,9 +106,9 @@ void refresh_status() { show_status(current_status(launcher.folders)); }
 void load_launcher_settings() { launcher.settings_map = gw2::load_settings_map(launcher.settings_path); }
 
 void save_launcher_settings() {
-    for (std::size_t i = 0; i < gw2::kSettingKeys.size(); ++i) {
+    for (std::size_t i = 0; i < launcher.check_boxes.size(); ++i) {
         const bool ticked = SendMessageW(launcher.check_boxes[i], BM_GETCHECK, 0, 0) == BST_CHECKED;
-        gw2::set_on(launcher.settings_map, gw2::kSettingKeys[i].key, ticked);
+        gw2::set_on(launcher.settings_map, launcher.boxes[i].row->key, ticked);
     }
     save_settings_map(launcher.settings_path, launcher.settings_map); // a failure is not shown
 }
@@ -174,7 +176,10 @@ void on_command(HWND window, int id) {
     }
 }
 
-bool is_own_command(int id) { return (id >= kPlayId && id <= kQuitId) || (id >= kFirstBoxId && id < kFirstBoxId + 3); }
+bool is_own_command(int id) {
+    return (id >= kPlayId && id <= kQuitId) ||
+           (id >= kFirstBoxId && id < kFirstBoxId + static_cast<int>(launcher.boxes.size()));
+}
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -235,22 +240,29 @@ HWND create_window(HINSTANCE instance, int dpi) {
                         outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (!window) return nullptr;
 
-    for (std::size_t i = 0; i < kControls.size(); ++i) {
-        const ControlSpec& spec = kControls[i];
+    const auto create = [&](const ControlSpec& spec) {
         HWND control = CreateWindowExW(0, spec.window_class, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
                                        scaled(spec.x), scaled(spec.y), scaled(spec.width), scaled(spec.height), window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
         HFONT font = spec.id == kTitleId ? launcher.title_font : launcher.message_font;
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        return control;
+    };
+    for (std::size_t i = 0; i < kTexts.size(); ++i) {
+        HWND control = create(kTexts[i]);
         if (i == kStatusControl) launcher.status_label = control;
+    }
+    for (const SettingBox& box : launcher.boxes) {
+        const std::wstring label = utf8_to_wide(std::string(box.row->label));
+        HWND control = create(
+            {L"BUTTON", label.c_str(), box.x, box.y, box.width, box.height, WS_TABSTOP | BS_AUTOCHECKBOX, box.id});
+        const bool ticked = gw2::is_on(launcher.settings_map, box.row->key);
+        SendMessageW(control, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+        launcher.check_boxes.push_back(control);
+    }
+    for (const ControlSpec& spec : kButtons) {
+        HWND control = create(spec);
         if (spec.id == kPlayId) launcher.play_button = control;
-        if (spec.id >= kFirstBoxId && spec.id < kFirstBoxId + 3) {
-            const auto box = static_cast<std::size_t>(spec.id - kFirstBoxId);
-            launcher.check_boxes[box] = control;
-            SendMessageW(control, BM_SETCHECK,
-                         gw2::is_on(launcher.settings_map, gw2::kSettingKeys[box].key) ? BST_CHECKED : BST_UNCHECKED,
-                         0);
-        }
     }
     return window;
 }

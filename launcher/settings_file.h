@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
-#include "formats/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace keld::launcher {
 
@@ -10,5 +11,18 @@ namespace keld::launcher {
 // so that a failed save leaves the old file as it was. Returns false when the file was
 // not replaced.
 bool save_settings_map(const std::filesystem::path& path, const gw2::SettingsMap& settings);
+
+// The check box of a setting that is on or off and has a width for one.
+struct SettingBox {
+    const gw2::SettingRow* row;
+    int x, y, width, height; // pixels at 96 dpi
+    int id;
+};
+
+inline constexpr int kFirstBoxId = 105;
+
+// The settings' check boxes, left to right under the status text in the rows' order,
+// numbered from kFirstBoxId.
+std::vector<SettingBox> setting_boxes();
 
 } // namespace keld::launcher

@@ -1,5 +1,10 @@
 #include "shell/help.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "settings/settings.h"
+
 #ifndef KELD_VERSION
 #define KELD_VERSION "unknown"
 #endif
@@ -10,28 +15,49 @@ namespace {
 constexpr const char* kUsage = "Usage: keld [options] [data folder]\n"
                                "Plays Grimwold 1.12 from your own copy of the MS-DOS game.\n"
                                "\n"
-                               "Options:\n"
-                               "  --window          play in a window\n"
-                               "  --fullscreen      play full screen\n"
-                               "  --square-pixels   square pixels with whole-number scaling\n"
-                               "  --record FILE     write a recording of the session into FILE\n"
-                               "  --playback FILE   play the recording FILE instead of your keys\n"
-                               "  --help            print this help and end\n"
-                               "  --version         print the version and end\n"
-                               "  a folder          play that folder's data instead of Assets\n"
-                               "                    (no check, no extraction; after -- any name)\n"
-                               "\n";
+                               "Options:\n";
+
+constexpr const char* kOtherOptions = "  --record FILE     write a recording of the session into FILE\n"
+                                      "  --playback FILE   play the recording FILE instead of your keys\n"
+                                      "  --help            print this help and end\n"
+                                      "  --version         print the version and end\n"
+                                      "  a folder          play that folder's data instead of Assets\n"
+                                      "                    (no check, no extraction; after -- any name)\n"
+                                      "\n";
 
 constexpr const char* kPreferenceFolder = "the preference folder KeldPort/KELD\n"
                                           "            (Linux: ~/.local/share/KeldPort/KELD;\n"
                                           "            Windows: %APPDATA%\\KeldPort\\KELD)";
 
-constexpr const char* kHotkeys = "Hotkeys:\n"
-                                 "  F11 or Alt+Enter  full screen on and off\n"
-                                 "  F9                square pixels on and off\n"
-                                 "  F8                soft speaker sound on and off\n"
-                                 "  Print Screen      save a screenshot (PNG) in screenshots/ in the\n"
-                                 "                    preference folder\n";
+constexpr const char* kOtherHotkeys = "  Print Screen      save a screenshot (PNG) in screenshots/ in the\n"
+                                      "                    preference folder\n";
+
+constexpr std::size_t kHelpColumn = 20;
+
+// "  name" padded to the column of the help texts, then the text.
+std::string help_line(std::string_view name, std::string_view text) {
+    std::string line = "  " + std::string(name);
+    line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+    return line.append(text) + '\n';
+}
+
+std::string setting_switches_text() {
+    std::string text;
+    for (const gw2::SettingRow& row : gw2::kSettingRows) {
+        for (const gw2::Switch& entry : row.switches) {
+            if (!entry.argument.empty()) text += help_line(entry.argument, entry.help);
+        }
+    }
+    return text;
+}
+
+std::string setting_hotkeys_text() {
+    std::string text = "Hotkeys:\n";
+    for (const gw2::SettingRow& row : gw2::kSettingRows) {
+        if (!row.hotkey_names.empty()) text += help_line(row.hotkey_names, row.hotkey_help);
+    }
+    return text;
+}
 
 std::string folders_text(DataLayout layout, const std::string& base_folder) {
     std::string text = "Folders:\n";
@@ -55,7 +81,8 @@ std::string folders_text(DataLayout layout, const std::string& base_folder) {
 } // namespace
 
 std::string help_text(DataLayout layout, const std::string& base_folder) {
-    return kUsage + folders_text(layout, base_folder) + kHotkeys;
+    return kUsage + setting_switches_text() + kOtherOptions + folders_text(layout, base_folder) +
+           setting_hotkeys_text() + kOtherHotkeys;
 }
 
 std::string version_text() { return std::string("keld (KeldPort) ") + KELD_VERSION + "\n"; }

@@ -3,37 +3,36 @@
 #include <optional>
 
 #include "machine/keyboard.h"
+#include "platform/scan_codes.h"
+#include "settings/settings_file.h"
 #include "shell/video.h"
 #include "world/direction.h"
 
 namespace keld {
 namespace {
 
-// Host scancodes (USB HID usage numbers) of the hotkeys.
-constexpr int kScancodeReturn = 40;
-constexpr int kScancodeF8 = 65;
-constexpr int kScancodeF9 = 66;
-constexpr int kScancodeF11 = 68;
-constexpr int kScancodePrintScreen = 70;
-
 // Print Screen maps to no key of the game, so taking it for the screenshot takes
 // nothing from the game; every F key reaches the game, which lets a player assign them.
-bool is_screenshot_key(const Event& event) { return event.scancode == kScancodePrintScreen; }
+bool is_screenshot_key(const Event& event) { return event.scancode == host::kPrintScreen; }
 
-// True when the event was one of the hotkeys, which it obeyed. Only the first press
-// counts: holding a hotkey toggles once, and its auto-repeats reach the game like any
-// other key's.
+const gw2::SettingRow* hotkey_row(const Event& event) {
+    for (const gw2::SettingRow& row : gw2::kSettingRows) {
+        for (const gw2::Hotkey& key : row.hotkeys) {
+            if (key.scancode != 0 && event.scancode == key.scancode && (!key.with_alt || event.alt)) return &row;
+        }
+    }
+    return nullptr;
+}
+
+// True when the event was one of the settings' hotkeys, which it obeyed. Only the first
+// press counts: holding a hotkey steps its setting once, and its auto-repeats reach the
+// game like any other key's.
 bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
     if (event.kind != EventKind::key_down || event.repeat) return false;
-    if (event.scancode == kScancodeF11 || (event.scancode == kScancodeReturn && event.alt)) {
-        toggle_fullscreen(settings, platform);
-    } else if (event.scancode == kScancodeF8) {
-        settings.soft_sound = !settings.soft_sound;
-    } else if (event.scancode == kScancodeF9) {
-        toggle_square_pixels(settings, platform);
-    } else {
-        return false;
-    }
+    const gw2::SettingRow* row = hotkey_row(event);
+    if (row == nullptr) return false;
+    gw2::step_value(*row, settings);
+    show_setting(*row, settings, platform);
     return true;
 }
 

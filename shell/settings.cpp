@@ -1,6 +1,5 @@
 #include "shell/settings.h"
 
-#include <array>
 #include <stdexcept>
 #include <string_view>
 
@@ -9,25 +8,21 @@
 namespace keld {
 namespace {
 
-// The switches of the command line. None clears square pixels or sets soft sound.
-struct Switch {
-    std::string_view argument;
-    bool Settings::*field;
-    bool value;
-};
-constexpr std::array<Switch, 3> kSwitches = {{
-    {"--window", &Settings::fullscreen, false},
-    {"--fullscreen", &Settings::fullscreen, true},
-    {"--square-pixels", &Settings::square_pixels, true},
-}};
-
 constexpr std::string_view kEndOfOptions = "--";
 
-const Switch* find_switch(std::string_view arg) {
-    for (const Switch& entry : kSwitches) {
-        if (arg == entry.argument) return &entry;
+struct FoundSwitch {
+    const gw2::SettingRow* row = nullptr;
+    int value = 0;
+};
+
+// The settings' switches, from their rows.
+FoundSwitch find_switch(std::string_view arg) {
+    for (const gw2::SettingRow& row : gw2::kSettingRows) {
+        for (const gw2::Switch& entry : row.switches) {
+            if (!entry.argument.empty() && arg == entry.argument) return {&row, entry.value};
+        }
     }
-    return nullptr;
+    return {};
 }
 
 // Anything that starts with "--" is an option, known or mistyped, rather than a folder name.
@@ -65,8 +60,8 @@ void apply_command_line(const std::vector<std::string>& args, Settings& settings
         } else if (is_session_option(arg)) {
             if (++next == args.end()) throw std::invalid_argument(arg + " needs a file");
             (arg == "--record" ? session.record : session.playback) = gw2::path_from_host(*next);
-        } else if (const Switch* entry = find_switch(arg)) {
-            settings.*entry->field = entry->value;
+        } else if (const FoundSwitch found = find_switch(arg); found.row != nullptr) {
+            gw2::set_value(*found.row, found.value, settings);
         }
     }
 }
@@ -81,7 +76,7 @@ CommandLineRequest command_line_request(const std::vector<std::string>& args) {
         }
         if (arg == "--help") return {CommandLineRequest::help, {}};
         if (arg == "--version") return {CommandLineRequest::version, {}};
-        if (is_option(arg) && find_switch(arg) == nullptr) return {CommandLineRequest::unknown_option, arg};
+        if (is_option(arg) && find_switch(arg).row == nullptr) return {CommandLineRequest::unknown_option, arg};
     }
     return {};
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace keld {
 
@@ -13,8 +13,8 @@ namespace keld {
 using gw2::Settings;
 
 // Reads "keld.ini" the way the launcher does, so that both programs see the same boxes:
-// a line of one of the three keys sets it ("1" on, anything else off), a later line wins,
-// and every other line is ignored.
+// a line of a setting's key sets it ("1" on, anything else off), a later line wins, and
+// every other line is ignored.
 void parse_settings(std::string_view text, Settings& settings);
 // Missing or unreadable files leave the settings as they are.
 void load_settings(const std::filesystem::path& path, Settings& settings);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <variant>
 
 namespace keld {
 
@@ -56,16 +57,15 @@ VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Set
     return {platform.create_frame_texture(Machine::kScreenWidth, Machine::kScreenHeight), vsync};
 }
 
-void toggle_fullscreen(Settings& settings, Platform& platform) {
-    settings.fullscreen = !settings.fullscreen;
-    platform.set_fullscreen(settings.fullscreen);
-}
-
-void toggle_square_pixels(Settings& settings, Platform& platform) {
-    settings.square_pixels = !settings.square_pixels;
-    // The destination follows the setting at the next presentation.
-    const PresentationChoice choice = presentation_for(settings.square_pixels);
-    platform.set_presentation(choice.width, choice.height, choice.mode);
+void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform& platform) {
+    const auto* on_off = std::get_if<gw2::OnOff>(&row.value);
+    if (on_off == nullptr) return;
+    if (on_off->field == &Settings::fullscreen) platform.set_fullscreen(settings.fullscreen);
+    if (on_off->field == &Settings::square_pixels) {
+        // The destination follows the setting at the next presentation.
+        const PresentationChoice choice = presentation_for(settings.square_pixels);
+        platform.set_presentation(choice.width, choice.height, choice.mode);
+    }
 }
 
 bool VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {

@@ -35,8 +35,9 @@ struct VideoStart {
 VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings);
 
 // The hotkeys' actions: each flips its setting and applies it to the window at once.
-void toggle_fullscreen(Settings& settings, Platform& platform);
-void toggle_square_pixels(Settings& settings, Platform& platform);
+// The host follows a setting that has just changed; settings it does not show change
+// nothing there.
+void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform& platform);
 
 // The main loop's side of the picture, once per pass. Presenting is what costs: a software
 // rasteriser redraws the whole window each time. So a pass presents only when there is

@@ -2,10 +2,12 @@
 // program's three boxes.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <variant>
 
-#include "formats/settings_file.h"
 #include "fuzz/formats/fuzz_check.h"
+#include "settings/settings_file.h"
 #include "shell/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,11 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool start : {false, true}) {
         keld::Settings settings{start, start, start};
         keld::parse_settings(text, settings);
-        const bool values[] = {settings.fullscreen, settings.square_pixels, settings.soft_sound};
-        for (std::size_t i = 0; i < gw2::kSettingKeys.size(); ++i) {
-            const std::string_view key = gw2::kSettingKeys[i].key;
-            const bool expected = map.count(std::string(key)) != 0 ? gw2::is_on(map, key) : start;
-            FUZZ_CHECK(values[i] == expected);
+        const keld::Settings before{start, start, start};
+        for (const gw2::SettingRow& row : gw2::kSettingRows) {
+            const bool on_off = std::holds_alternative<gw2::OnOff>(row.value);
+            const std::string expected = map.count(std::string(row.key)) != 0 && on_off
+                                             ? (gw2::is_on(map, row.key) ? "1" : "0")
+                                             : gw2::value_text(row, before);
+            FUZZ_CHECK(on_off ? gw2::value_text(row, settings) == expected : true);
         }
     }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "tests/support/test_folders.h"
 
@@ -104,6 +108,30 @@ TEST(LauncherSettings, WithoutAFileThereIsNothingToReadOrWrite) {
     EXPECT_TRUE(load_settings_map(folder.path() / "missing.ini").empty());
     EXPECT_TRUE(load_settings_map({}).empty());
     EXPECT_FALSE(save_settings_map({}, {{"fullscreen", "1"}}));
+}
+
+// The window's check boxes, one a setting, stand where they always stood.
+TEST(LauncherSettings, TheBoxesAreTheSettingsRowsSideBySide) {
+    struct Expected {
+        std::string_view key;
+        std::string_view label;
+        int x, y, width, height, id;
+    };
+    const Expected expected[] = {
+        {"fullscreen", "Fullscreen", 20, 200, 150, 22, 105},
+        {"square_pixels", "Square pixels (no 4:3)", 180, 200, 180, 22, 106},
+        {"soft_sound", "Softer sound", 370, 200, 130, 22, 107},
+    };
+    const std::vector<SettingBox> boxes = setting_boxes();
+    ASSERT_EQ(boxes.size(), std::size(expected));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const SettingBox& box = boxes[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(box.row->key, e.key);
+        EXPECT_EQ(box.row->label, e.label);
+        EXPECT_EQ(std::tie(box.x, box.y, box.width, box.height, box.id), std::tie(e.x, e.y, e.width, e.height, e.id))
+            << e.key;
+    }
 }
 
 } // namespace

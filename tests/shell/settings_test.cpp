@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "shell/help.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "tests/support/test_folders.h"
@@ -221,6 +222,24 @@ TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
     EXPECT_EQ(host.count("fullscreen off"), 1);
     EXPECT_EQ(host.count("presentation 320x200 integer_scale"), 1);
     EXPECT_EQ(read_text(ini), "fullscreen=0\nsquare_pixels=1\nsoft_sound=1\n");
+}
+
+// The settings' switches and hotkeys come from their rows, in the columns of the rest.
+TEST(Help, ListsTheSettingsSwitchesAndHotkeysInTheirRowsOrder) {
+    const std::string help = help_text(DataLayout::beside_program, "");
+    EXPECT_NE(help.find("Options:\n"
+                        "  --window          play in a window\n"
+                        "  --fullscreen      play full screen\n"
+                        "  --square-pixels   square pixels with whole-number scaling\n"
+                        "  --record FILE     "),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("Hotkeys:\n"
+                        "  F11 or Alt+Enter  full screen on and off\n"
+                        "  F9                square pixels on and off\n"
+                        "  F8                soft speaker sound on and off\n"),
+              std::string::npos)
+        << help;
 }
 
 } // namespace

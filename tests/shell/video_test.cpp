@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "settings/settings_file.h"
 #include "shell/video.h"
 
 namespace keld {
@@ -80,6 +82,13 @@ TEST(WindowIcon, WithoutASecondSpriteTheWindowKeepsTheHostsIcon) {
     EXPECT_EQ(host.icon.size(), 32u * 32u * 4u);
 }
 
+// What a setting's hotkey does.
+void step(std::string_view key, Settings& settings, Platform& host) {
+    const gw2::SettingRow& row = *gw2::find_setting(key);
+    gw2::step_value(row, settings);
+    show_setting(row, settings, host);
+}
+
 TEST(VideoToggles, EachAppliesAtOnceAndTwiceComesBack) {
     FakePlatform host;
     gw2::GameData data;
@@ -87,13 +96,13 @@ TEST(VideoToggles, EachAppliesAtOnceAndTwiceComesBack) {
     VideoOutput video;
     Settings settings;
 
-    toggle_square_pixels(settings, host);
+    step("square_pixels", settings, host);
     EXPECT_TRUE(settings.square_pixels);
     video.show_pass(host, machine, false, settings);
-    toggle_square_pixels(settings, host);
+    step("square_pixels", settings, host);
     video.show_pass(host, machine, true, settings);
-    toggle_fullscreen(settings, host);
-    toggle_fullscreen(settings, host);
+    step("fullscreen", settings, host);
+    step("fullscreen", settings, host);
 
     EXPECT_FALSE(settings.square_pixels);
     EXPECT_FALSE(settings.fullscreen);

@@ -1,6 +1,7 @@
-#include "formats/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <exception>
+#include <variant>
 
 #include "formats/file_io.h"
 
@@ -45,17 +46,44 @@ void set_on(SettingsMap& settings, std::string_view key, bool on) {
     settings[std::string(key)].assign(1, on ? '1' : '0');
 }
 
+const SettingRow* find_setting(std::string_view key) {
+    for (const SettingRow& row : kSettingRows) {
+        if (row.key == key) return &row;
+    }
+    return nullptr;
+}
+
+int current_value(const SettingRow& row, const Settings& settings) {
+    return settings.*std::get<OnOff>(row.value).field ? 1 : 0;
+}
+
+void set_value(const SettingRow& row, int value, Settings& settings) {
+    settings.*std::get<OnOff>(row.value).field = value != 0;
+}
+
+void step_value(const SettingRow& row, Settings& settings) {
+    set_value(row, 1 - current_value(row, settings), settings);
+}
+
+std::string value_text(const SettingRow& row, const Settings& settings) {
+    return current_value(row, settings) != 0 ? "1" : "0";
+}
+
+void read_value(const SettingRow& row, std::string_view text, Settings& settings) {
+    set_value(row, text == "1" ? 1 : 0, settings);
+}
+
 void apply_settings_map(const SettingsMap& map, Settings& settings) {
-    for (const SettingKey& entry : kSettingKeys) {
-        if (map.count(std::string(entry.key)) != 0) settings.*entry.field = is_on(map, entry.key);
+    for (const SettingRow& row : kSettingRows) {
+        const auto found = map.find(std::string(row.key));
+        if (found != map.end()) read_value(row, found->second, settings);
     }
 }
 
 std::string format_settings(const Settings& settings) {
     std::string text;
-    for (const SettingKey& entry : kSettingKeys) {
-        text.append(entry.key).append(settings.*entry.field ? "=1\n" : "=0\n");
-    }
+    for (const SettingRow& row : kSettingRows)
+        text.append(row.key).append("=").append(value_text(row, settings)) += '\n';
     return text;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+
+#include "settings/settings.h"
 
 namespace gw2 {
 
@@ -16,25 +17,6 @@ inline constexpr const char* kApplicationName = "KELD";
 inline constexpr const char* kSettingsFileName = "keld.ini";
 inline constexpr const char* kGameFolderName = "Game";
 inline constexpr const char* kAssetsFolderName = "Assets";
-
-// The three settings that persist between runs in "keld.ini".
-struct Settings {
-    bool fullscreen = false;
-    bool square_pixels = false;
-    bool soft_sound = false;
-};
-
-// The keys of "keld.ini", in the order the game program writes them and the launcher
-// shows its boxes.
-struct SettingKey {
-    std::string_view key;
-    bool Settings::*field;
-};
-inline constexpr std::array<SettingKey, 3> kSettingKeys = {{
-    {"fullscreen", &Settings::fullscreen},
-    {"square_pixels", &Settings::square_pixels},
-    {"soft_sound", &Settings::soft_sound},
-}};
 
 // Every key=value line of "keld.ini", keys compared byte by byte. Keys that neither
 // program knows stay in the map, so that the launcher writes them back.
@@ -52,9 +34,21 @@ SettingsMap load_settings_map(const std::filesystem::path& path);
 bool is_on(const SettingsMap& settings, std::string_view key);
 void set_on(SettingsMap& settings, std::string_view key, bool on);
 
-// Each of the three keys that the map holds sets its setting; the others keep theirs.
+// The row of a key of keld.ini; nullptr for a key that is no setting.
+const SettingRow* find_setting(std::string_view key);
+
+// The setting's value as a number (on 1, off 0), and as keld.ini writes it.
+int current_value(const SettingRow& row, const Settings& settings);
+std::string value_text(const SettingRow& row, const Settings& settings);
+// The setting read from its text in keld.ini.
+void read_value(const SettingRow& row, std::string_view text, Settings& settings);
+// Sets the setting as a switch does, or steps it as its hotkey does.
+void set_value(const SettingRow& row, int value, Settings& settings);
+void step_value(const SettingRow& row, Settings& settings);
+
+// Each row's key that the map holds sets its setting; the others keep theirs.
 void apply_settings_map(const SettingsMap& map, Settings& settings);
-// The three lines of the keys in their order, each "1" or "0" and ended by a line feed.
+// One line a row, in the rows' order, each ended by a line feed.
 std::string format_settings(const Settings& settings);
 
 } // namespace gw2

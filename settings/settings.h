@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <variant>
+
+#include "platform/scan_codes.h"
+
+namespace gw2 {
+
+// What persists between runs in "keld.ini". A field's initializer is the setting's default.
+struct Settings {
+    bool fullscreen = false;
+    bool square_pixels = false;
+    bool soft_sound = false;
+};
+
+// A setting that is on or off: in keld.ini "1" exactly is on and any other value off.
+struct OnOff {
+    bool Settings::*field;
+};
+
+// How a setting's value is held, read and written. A setting of another kind (a number,
+// a choice of names) adds its alternative here and its cases to settings_file.cpp.
+using SettingValue = std::variant<OnOff>;
+
+// A command-line switch that sets the setting to `value` (1 on, 0 off).
+struct Switch {
+    std::string_view argument; // empty: no switch
+    int value = 0;
+    std::string_view help = {};
+};
+
+// A host key that steps the setting while the game runs: on to off and off to on.
+struct Hotkey {
+    int scancode = 0; // 0: no hotkey
+    bool with_alt = false;
+};
+
+// One row per setting. Everything that reads, writes, shows or changes a setting loops
+// over these rows: keld.ini's reader and writers, the command line and --help, the
+// hotkeys, the launcher's check boxes and the port's menu.
+struct SettingRow {
+    std::string_view key; // in keld.ini
+    SettingValue value;
+    std::string_view label;         // the launcher's check box and the menu
+    int launcher_box_width = 0;     // pixels at 96 dpi; 0: no box in the launcher
+    std::array<Switch, 2> switches; // in the order --help lists them
+    std::array<Hotkey, 2> hotkeys;
+    std::string_view hotkey_names = {}; // the hotkeys as --help names them
+    std::string_view hotkey_help = {};  // what they do, for --help
+};
+
+// In the order the game program writes keld.ini, the launcher shows its boxes and --help
+// lists the switches and hotkeys.
+// clang-format off
+inline constexpr std::array kSettingRows = {
+    SettingRow{"fullscreen", OnOff{&Settings::fullscreen}, "Fullscreen", 150,
+               {{{"--window", 0, "play in a window"}, {"--fullscreen", 1, "play full screen"}}},
+               {{{keld::host::kF11}, {keld::host::kReturn, true}}},
+               "F11 or Alt+Enter", "full screen on and off"},
+    SettingRow{"square_pixels", OnOff{&Settings::square_pixels}, "Square pixels (no 4:3)", 180,
+               {{{"--square-pixels", 1, "square pixels with whole-number scaling"}}},
+               {{{keld::host::kF9}}},
+               "F9", "square pixels on and off"},
+    SettingRow{"soft_sound", OnOff{&Settings::soft_sound}, "Softer sound", 130,
+               {},
+               {{{keld::host::kF8}}},
+               "F8", "soft speaker sound on and off"},
+};
+// clang-format on
+
+} // namespace gw2

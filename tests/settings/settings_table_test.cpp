@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "settings/settings_file.h"
+
+namespace gw2 {
+namespace {
+
+// keld.ini as the game program has always written it: the three lines in this order.
+std::string three_lines(bool fullscreen, bool square_pixels, bool soft_sound) {
+    return std::string("fullscreen=") + (fullscreen ? '1' : '0') + "\nsquare_pixels=" + (square_pixels ? '1' : '0') +
+           "\nsoft_sound=" + (soft_sound ? '1' : '0') + "\n";
+}
+
+TEST(SettingsTable, WritesKeldIniByteForByteAsBeforeAndReadsItBack) {
+    for (const bool fullscreen : {false, true}) {
+        for (const bool square_pixels : {false, true}) {
+            for (const bool soft_sound : {false, true}) {
+                const Settings settings{fullscreen, square_pixels, soft_sound};
+                const std::string text = format_settings(settings);
+                EXPECT_EQ(text, three_lines(fullscreen, square_pixels, soft_sound));
+
+                Settings read{!fullscreen, !square_pixels, !soft_sound};
+                apply_settings_map(parse_settings_map(text), read);
+                EXPECT_EQ(format_settings(read), text);
+            }
+        }
+    }
+}
+
+// A second row with the same key, switch or hotkey would never be reached.
+TEST(SettingsTable, NoTwoRowsShareAKeyASwitchOrAHotkey) {
+    std::set<std::string_view> keys;
+    std::set<std::string_view> switches;
+    std::set<std::pair<int, bool>> hotkeys;
+    for (const SettingRow& row : kSettingRows) {
+        SCOPED_TRACE(std::string(row.key));
+        EXPECT_TRUE(keys.insert(row.key).second);
+        EXPECT_EQ(find_setting(row.key), &row);
+        EXPECT_FALSE(row.label.empty());
+        for (const Switch& entry : row.switches) {
+            if (!entry.argument.empty()) {
+                EXPECT_TRUE(switches.insert(entry.argument).second) << entry.argument;
+            }
+        }
+        for (const Hotkey& key : row.hotkeys) {
+            if (key.scancode != 0) {
+                EXPECT_TRUE(hotkeys.insert({key.scancode, key.with_alt}).second) << key.scancode;
+            }
+        }
+        EXPECT_EQ(row.hotkey_names.empty(), row.hotkeys[0].scancode == 0);
+    }
+    EXPECT_EQ(find_setting("Fullscreen"), nullptr);
+}
+
+TEST(SettingsTable, AStepTurnsASettingOverAndASwitchSetsIt) {
+    const SettingRow& row = *find_setting("soft_sound");
+    Settings settings;
+    step_value(row, settings);
+    EXPECT_TRUE(settings.soft_sound);
+    step_value(row, settings);
+    EXPECT_FALSE(settings.soft_sound);
+    set_value(row, 1, settings);
+    EXPECT_EQ(value_text(row, settings), "1");
+    read_value(row, "true", settings);
+    EXPECT_EQ(value_text(row, settings), "0");
+    EXPECT_EQ(format_settings(settings), three_lines(false, false, false));
+}
+
+} // namespace
+} // namespace gw2
