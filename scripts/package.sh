@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 out=build/packages
 mkdir -p build
-bash scripts/install-deps.sh > build/deps.log 2>&1 || { cat build/deps.log; exit 1; }
+bash scripts/install-deps.sh all > build/deps.log 2>&1 || { cat build/deps.log; exit 1; }
 if command -v ccache > /dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi

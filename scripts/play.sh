@@ -5,11 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh > build-deps.log 2>&1 || { cat build-deps.log; exit 1; }
-cmake --preset default > /dev/null
-cmake --build --preset default -j "$(nproc)" --target keld keld-tool
+mkdir -p build
+bash scripts/install-deps.sh play > build/play-deps.log 2>&1 || { cat build/play-deps.log; exit 1; }
+cmake --preset play > /dev/null
+cmake --build --preset play -j "$(nproc)" --target keld keld-tool
 
-bin=build/default/bin
+bin=build/play/bin
 if [ -n "$(ls -A Game 2>/dev/null)" ]; then
   ln -sfn "$PWD/Game" "$bin/Game"
   exec "$bin/keld" "$@"

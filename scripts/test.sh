@@ -21,7 +21,7 @@ step() { step_end; step_start=$SECONDS; printf '\n== %s\n' "$*"; }
 
 step "dependencies"
 mkdir -p build
-bash scripts/install-deps.sh > build/deps.log 2>&1 || { cat build/deps.log; exit 1; }
+bash scripts/install-deps.sh all > build/deps.log 2>&1 || { cat build/deps.log; exit 1; }
 
 step "formatting"
 bash scripts/check-format.sh
