@@ -30,10 +30,30 @@ struct Event {
     std::int64_t gamepad = -1; // gamepads: the device's instance id
 };
 
-// The pixel ratio of the displayed picture: stretched to a 320×240 area and fitted
-// to the window, or kept at its size and scaled by a whole number.
-enum class Presentation { letterbox, integer_scale };
+// How the picture reaches the window: drawn by SDL's renderer (on a GPU where there is
+// one), or written by the program into the window's own pixels, which the host then
+// copies to the display without any renderer.
+enum class PresentPath { renderer, window_surface };
 
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The window's own pixels for the program to write: `height` rows of `width` 32-bit
+// pixels, `pitch` bytes apart, each colour channel 8 bits wide at its shift.
+struct WindowPixels {
+    std::uint8_t* pixels = nullptr; // null: nothing can be written now
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int red_shift = 16;
+    int green_shift = 8;
+    int blue_shift = 0;
+    std::uint32_t opaque_bits = 0; // the alpha channel's bits, when the format has one
+};
+
+// In window pixels.
 struct FrameRect {
     float x = 0;
     float y = 0;
@@ -69,25 +89,39 @@ public:
     // The folder of the executable, or "" when the host cannot tell. UTF-8.
     virtual std::string base_folder() = 0;
 
-    // A resizable window and its renderer. On false, error_text() says why.
-    virtual bool open_window(const std::string& title, int width, int height) = 0;
+    // False when the host can tell, before any renderer is made, that one would draw on
+    // the CPU (a display without direct rendering, a video driver without a GPU); true
+    // when it cannot tell. Call after init().
+    virtual bool gpu_may_render() = 0;
+    // A resizable window that presents through the given path (with its renderer, or with
+    // the window's own pixels); opening again replaces the window. On false, error_text()
+    // says why.
+    virtual bool open_window(const std::string& title, int width, int height, PresentPath path) = 0;
+    // The renderer's name and, for OpenGL, the GL_RENDERER of its context ("opengl
+    // llvmpipe (LLVM 15.0.6, 256 bits)"); "" without a renderer.
+    virtual std::string renderer_name() = 0;
+    // The size of the window in pixels, which the frame's destination is measured in.
+    virtual PixelSize output_size() = 0;
     // 32×32 pixels of 4 bytes R, G, B, A, row by row.
     virtual void set_window_icon(std::span<const std::uint8_t> rgba) = 0;
     // True when presenting now waits for the display (on) or no longer does (off).
     virtual bool set_vsync(bool on) = 0;
     // The refresh rate of the window's display in Hz, or 0 when the host does not know it.
     virtual int refresh_rate_hz() = 0;
-    virtual void set_presentation(int width, int height, Presentation mode) = 0;
     virtual void set_fullscreen(bool on) = 0;
     virtual void hide_cursor() = 0;
-    // The streaming texture the frames are uploaded to (scaled without smoothing).
-    // On false, error_text() says why.
+    // The renderer path. The streaming texture the frames are uploaded to (scaled without
+    // smoothing). On false, error_text() says why.
     virtual bool create_frame_texture(int width, int height) = 0;
     // A whole frame of 4 bytes R, G, B, A per pixel, row by row.
     virtual void upload_frame(std::span<const std::uint8_t> rgba) = 0;
-    // Clears the window to black, draws the frame into the destination (the whole
-    // presentation area when none) and shows the result.
-    virtual void present(const std::optional<FrameRect>& destination) = 0;
+    // Clears the window to black, draws the frame into the destination and shows the result.
+    virtual void present(const FrameRect& destination) = 0;
+
+    // The window-surface path: the pixels to write, valid until show_window_pixels (ask
+    // again for each picture: they move when the window is resized), then shown.
+    virtual WindowPixels window_pixels() = 0;
+    virtual void show_window_pixels() = 0;
 
     // The next event the program handles; events of other kinds are skipped.
     virtual bool poll_event(Event& event) = 0;

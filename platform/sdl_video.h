@@ -11,8 +11,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
+#include "platform/x11_display.h"
 
 namespace keld::sdl {
 
@@ -37,21 +39,100 @@ inline void copy_rows(std::span<const std::uint8_t> source, int row_bytes, int r
     }
 }
 
+// glGetString, as SDL hands it out.
+using GlGetString = const unsigned char* (*)(unsigned);
+
+// The program writes 32-bit pixels with 8-bit channels; any other window format gets
+// no picture rather than a wrong one.
+inline bool describe_layout(int bytes_per_pixel, int red_shift, int green_shift, int blue_shift,
+                            std::uint32_t alpha_mask, WindowPixels& target) {
+    if (bytes_per_pixel != 4) return false;
+    target.red_shift = red_shift;
+    target.green_shift = green_shift;
+    target.blue_shift = blue_shift;
+    target.opaque_bits = alpha_mask;
+    return true;
+}
+
 inline SDL_FRect to_sdl(const FrameRect& rect) { return {rect.x, rect.y, rect.w, rect.h}; }
+
+// The drivers that have no GPU behind them at all.
+inline bool driver_has_no_gpu(std::string_view driver) { return driver == "dummy" || driver == "offscreen"; }
+
+constexpr unsigned kGlRenderer = 0x1F01; // glGetString's name for the rasteriser
 
 template <typename Api>
 class Video {
 public:
-    bool open_window(const std::string& title, int width, int height) {
+    bool gpu_may_render() const {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr) return true;
+        if (driver_has_no_gpu(driver)) return false;
+        // Asked of the X server itself, so that no GL library is loaded for the answer.
+        if (std::string_view(driver) == "x11") return x11_display_may_render_directly();
+        return true;
+    }
+
+    bool open_window(const std::string& title, int width, int height, PresentPath path) {
         close();
+        path_ = path;
+        // Without this SDL draws the window's pixels with a GL texture of its own, which
+        // costs what a renderer does; with it SDL copies them to the display as they are
+        // (on X11 through shared-memory images).
+        if (path == PresentPath::window_surface) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        } else {
+            SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        }
         // Hidden until the renderer is made: making one may destroy the window and create
         // another (for OpenGL), which would otherwise flash on screen.
         window_.reset(Api::create_hidden_window(title.c_str(), width, height));
         if (!window_) return false;
-        renderer_.reset(Api::create_renderer(window_.get()));
-        if (!renderer_) return false;
+        if (path == PresentPath::renderer) {
+            renderer_.reset(Api::create_renderer(window_.get()));
+            if (!renderer_) return false;
+        }
         SDL_ShowWindow(window_.get());
         return true;
+    }
+
+    std::string renderer_name() const {
+        if (!renderer_) return {};
+        std::string name = Api::renderer_name(renderer_.get());
+        // The renderer has made its GL context current.
+        if (name.starts_with("opengl")) {
+            if (const auto get_string = Api::gl_get_string(); get_string != nullptr) {
+                if (const unsigned char* text = get_string(kGlRenderer); text != nullptr)
+                    name += " " + std::string(reinterpret_cast<const char*>(text));
+            }
+        }
+        return name;
+    }
+
+    PixelSize output_size() const {
+        PixelSize size;
+        if (renderer_) {
+            Api::renderer_output_size(renderer_.get(), size);
+        } else if (window_) {
+            SDL_GetWindowSizeInPixels(window_.get(), &size.width, &size.height);
+        }
+        return size;
+    }
+
+    WindowPixels window_pixels() {
+        WindowPixels target;
+        if (!window_ || path_ != PresentPath::window_surface) return target;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (surface == nullptr || !Api::describe_pixels(surface, target)) return target;
+        target.pixels = static_cast<std::uint8_t*>(surface->pixels);
+        target.width = surface->w;
+        target.height = surface->h;
+        target.pitch = surface->pitch;
+        return target;
+    }
+
+    void show_window_pixels() {
+        if (window_ && path_ == PresentPath::window_surface) SDL_UpdateWindowSurface(window_.get());
     }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) {
@@ -65,10 +146,6 @@ public:
     }
 
     bool set_vsync(bool on) { return renderer_ && Api::set_vsync(renderer_.get(), on); }
-
-    void set_presentation(int width, int height, Presentation mode) {
-        if (renderer_) Api::set_logical_presentation(renderer_.get(), width, height, mode);
-    }
 
     bool create_frame_texture(int width, int height) {
         if (!renderer_) return false;
@@ -91,13 +168,13 @@ public:
         SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
     }
 
-    void present(const std::optional<FrameRect>& destination) {
+    void present(const FrameRect& destination) {
         if (!renderer_) return;
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
         if (texture_) {
-            const SDL_FRect rect = destination ? to_sdl(*destination) : SDL_FRect{};
-            Api::draw_texture(renderer_.get(), texture_.get(), destination ? &rect : nullptr);
+            const SDL_FRect rect = to_sdl(destination);
+            Api::draw_texture(renderer_.get(), texture_.get(), &rect);
         }
         SDL_RenderPresent(renderer_.get());
     }
@@ -120,6 +197,7 @@ public:
     SDL_Window* window() const { return window_.get(); }
 
 private:
+    PresentPath path_ = PresentPath::renderer;
     VideoOwner<SDL_Window> window_;
     VideoOwner<SDL_Renderer> renderer_;
     VideoOwner<SDL_Texture> texture_;

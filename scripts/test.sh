@@ -122,7 +122,7 @@ else
   cmake --preset sdl3 > /dev/null
   cmake --build --preset sdl3 -j "$jobs" --target keld keld-tool sdl3_platform_tests
   KELD_SCREENSHOT=$PWD/build/sdl3/window.png \
-    ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^sdl3_x11_errors_test$|^keld_window_test$|^keld_hotkeys_window_test$'
+    ctest --preset sdl3 --no-tests=error -j "$jobs" -R '^(SdlHost|Sdl3Host)\.|^sdl3_x11_errors_test$|^sdl3_presenting_paths_test$|^keld_window_test$|^keld_hotkeys_window_test$'
 
   step "SDL3 for Windows x64 from its source archive (MinGW-w64, static)"
   bash scripts/build-sdl3.sh mingw

@@ -9,9 +9,9 @@
 namespace keld {
 
 MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session,
-                   std::filesystem::path screenshot_folder)
+                   std::filesystem::path screenshot_folder, PresentPath path)
     : platform_(platform), machine_(machine), settings_(settings), session_(session), clock_(platform.now_ns()),
-      pacer_(vsync, platform.refresh_rate_hz()), screenshots_(std::move(screenshot_folder)) {}
+      video_(path), pacer_(vsync, platform.refresh_rate_hz()), screenshots_(std::move(screenshot_folder)) {}
 
 bool MainLoop::run_pass() {
     handle_events();

@@ -29,8 +29,9 @@ public:
     // vsync: the platform says presenting waits for the display; where it does not, the
     // loop keeps itself to the display's refresh rate. Print Screen saves the shown frame into
     // screenshot_folder; with none given it saves nothing.
+    // path: the way the window was opened to present.
     MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session = {},
-             std::filesystem::path screenshot_folder = {});
+             std::filesystem::path screenshot_folder = {}, PresentPath path = PresentPath::renderer);
 
     // One pass; false when the loop ends after it (the window was closed or the game
     // has finished). A pass always completes; it presents when there is something new

@@ -32,17 +32,21 @@ struct StartedWindow {
     bool ok;
     std::string error;
     bool vsync;
+    PresentPath path;
 };
 
-StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
-    if (!platform.open_window(kTitle, kWindowWidth, kWindowHeight)) {
-        return {false, platform.error_text(), false};
-    }
+StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& data, const Settings& settings,
+                                    PresenterSetting presenter) {
+    const std::optional<PresentPath> path =
+        open_presenting_window(platform, kTitle, kWindowWidth, kWindowHeight, presenter);
+    if (!path) return {false, platform.error_text(), false, PresentPath::renderer};
     // Without the texture nothing of the game could be seen, so it ends the run like
     // a missing window does.
-    const VideoStart video = set_up_video(platform, data, settings);
-    if (!video.texture_made) return {false, platform.error_text(), false};
-    return {true, {}, video.vsync};
+    const VideoStart video = set_up_video(platform, data, settings, *path);
+    if (!video.texture_made) return {false, platform.error_text(), false, *path};
+    std::fputs(presenter_line(*path, platform.renderer_name()).c_str(), stdout);
+    std::fflush(stdout);
+    return {true, {}, video.vsync, *path};
 }
 
 // --help, --version and mistakes on the command line end the run before anything opens.
@@ -148,7 +152,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         return fail();
     }
 
-    const StartedWindow window = open_window_and_video(platform, data, settings);
+    const StartedWindow window = open_window_and_video(platform, data, settings, PresenterSetting::automatic);
     if (!window.ok) {
         show_error(platform, "Cannot open a window: " + window.error);
         return fail();
@@ -165,7 +169,7 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         [&data, setup, run_game = steps.run_game](Machine& game_machine) { run_game(game_machine, data, setup); });
 
     const std::filesystem::path screenshots = folders.preference.empty() ? "" : folders.preference / "screenshots";
-    MainLoop loop(platform, machine, settings, window.vsync, parts.session(), screenshots);
+    MainLoop loop(platform, machine, settings, window.vsync, parts.session(), screenshots, window.path);
     try {
         while (loop.run_pass()) {
         }

@@ -1,5 +1,6 @@
 #include "shell/video.h"
 
+#include <array>
 #include <cstddef>
 #include <utility>
 #include <variant>
@@ -12,10 +13,35 @@ constexpr int kIconSide = 32;
 
 } // namespace
 
-PresentationChoice presentation_for(bool square_pixels) {
-    if (square_pixels) return {320, 200, Presentation::integer_scale, std::nullopt};
-    // The 200 rows are stretched over 240, as on a 4:3 monitor.
-    return {320, 240, Presentation::letterbox, FrameRect{0, 0, 320, 240}};
+bool renders_on_cpu(std::string_view renderer_name) {
+    if (renderer_name == "software") return true;
+    constexpr std::array<std::string_view, 4> kSoftwareRasterisers = {"llvmpipe", "softpipe", "SwiftShader",
+                                                                      "Software Rasterizer"};
+    for (const std::string_view rasteriser : kSoftwareRasterisers) {
+        if (renderer_name.find(rasteriser) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+std::optional<PresentPath> open_presenting_window(Platform& platform, const std::string& title, int width, int height,
+                                                  PresenterSetting setting) {
+    PresentPath path = PresentPath::renderer;
+    if (setting == PresenterSetting::window_surface ||
+        (setting == PresenterSetting::automatic && !platform.gpu_may_render()))
+        path = PresentPath::window_surface;
+    if (!platform.open_window(title, width, height, path)) return std::nullopt;
+    // Only a renderer made can tell what it draws on; the window is still hidden then.
+    if (setting == PresenterSetting::automatic && path == PresentPath::renderer &&
+        renders_on_cpu(platform.renderer_name())) {
+        path = PresentPath::window_surface;
+        if (!platform.open_window(title, width, height, path)) return std::nullopt;
+    }
+    return path;
+}
+
+std::string presenter_line(PresentPath path, const std::string& renderer_name) {
+    if (path == PresentPath::window_surface) return "keld: presenting through the window surface, scaled by keld\n";
+    return "keld: presenting through SDL's renderer (" + renderer_name + ")\n";
 }
 
 std::vector<std::uint8_t> window_icon(const gw2::GameData& data) {
@@ -47,42 +73,72 @@ std::vector<std::uint8_t> window_icon(const gw2::GameData& data) {
     return icon;
 }
 
-VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings) {
+VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings, PresentPath path) {
     if (const auto icon = window_icon(data); !icon.empty()) platform.set_window_icon(icon);
-    const bool vsync = platform.set_vsync(true);
-    const PresentationChoice choice = presentation_for(settings.square_pixels);
-    platform.set_presentation(choice.width, choice.height, choice.mode);
+    const bool renderer = path == PresentPath::renderer;
+    // The window surface has no vsync; the main loop then keeps to the display's rate itself.
+    const bool vsync = renderer && platform.set_vsync(true);
     platform.set_fullscreen(settings.fullscreen);
     platform.hide_cursor();
+    if (!renderer) return {true, vsync};
     return {platform.create_frame_texture(Machine::kScreenWidth, Machine::kScreenHeight), vsync};
 }
 
+// Square pixels need nothing of the host: the destination follows the setting at the
+// next presentation.
 void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform& platform) {
     const auto* on_off = std::get_if<gw2::OnOff>(&row.value);
-    if (on_off == nullptr) return;
-    if (on_off->field == &Settings::fullscreen) platform.set_fullscreen(settings.fullscreen);
-    if (on_off->field == &Settings::square_pixels) {
-        // The destination follows the setting at the next presentation.
-        const PresentationChoice choice = presentation_for(settings.square_pixels);
-        platform.set_presentation(choice.width, choice.height, choice.mode);
-    }
+    if (on_off != nullptr && on_off->field == &Settings::fullscreen) platform.set_fullscreen(settings.fullscreen);
 }
 
 bool VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {
     bool changed = std::exchange(redraw_, false);
-    if (new_frame) {
-        machine.to_rgba(converted_);
-        if (converted_ != rgba_) {
-            rgba_.swap(converted_);
-            platform.upload_frame(rgba_);
-            changed = true;
-        }
-    }
+    if (new_frame && take_frame(platform, machine)) changed = true;
     const Shown now{settings.square_pixels, settings.fullscreen};
     if (!changed && shown_ == now) return false;
-    platform.present(presentation_for(settings.square_pixels).destination);
+    present(platform, settings);
     shown_ = now;
     return true;
+}
+
+bool VideoOutput::take_frame(Platform& platform, const Machine& machine) {
+    if (path_ == PresentPath::renderer) {
+        machine.to_rgba(converted_);
+        if (converted_ == rgba_) return false;
+        rgba_.swap(converted_);
+        platform.upload_frame(rgba_);
+        return true;
+    }
+    // The scaler reads the colour indices and the palette as they are: no RGBA frame between.
+    std::vector<std::uint8_t> indices = machine.visible_pixels();
+    if (indices == indices_ && machine.palette == palette_) return false;
+    indices_.swap(indices);
+    palette_ = machine.palette;
+    return true;
+}
+
+void VideoOutput::present(Platform& platform, const Settings& settings) {
+    if (path_ == PresentPath::renderer) {
+        const PixelRect to = frame_destination(platform.output_size(), settings.square_pixels);
+        platform.present(FrameRect{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.width),
+                                   static_cast<float>(to.height)});
+        return;
+    }
+    const WindowPixels target = platform.window_pixels();
+    if (target.pixels == nullptr) return;
+    scaler_.draw(indices_, palette_, target, frame_destination({target.width, target.height}, settings.square_pixels));
+    platform.show_window_pixels();
+}
+
+std::vector<std::uint8_t> VideoOutput::shown_frame() const {
+    if (path_ == PresentPath::renderer || indices_.empty()) return rgba_;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(indices_.size() * 4);
+    for (const std::uint8_t index : indices_) {
+        const Rgb colour = EGA_COLOURS[ega_colour_of_register(palette_[index & 15])];
+        rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, 255});
+    }
+    return rgba;
 }
 
 } // namespace keld

@@ -1,26 +1,35 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/game_data.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
+#include "shell/frame_scaler.h"
 #include "shell/settings.h"
 
 namespace keld {
 
-// How the 320×200 frame is shown: stretched to 4:3 inside a 320×240 area, or with
-// square pixels at a whole-number scale.
-struct PresentationChoice {
-    int width;
-    int height;
-    Presentation mode;
-    std::optional<FrameRect> destination; // none: the whole presentation area
-};
+// Which way the picture reaches the window: decided at start (through SDL's renderer when
+// it draws on a GPU, else through the window's own pixels), or forced either way.
+enum class PresenterSetting { automatic, renderer, window_surface };
 
-PresentationChoice presentation_for(bool square_pixels);
+// Whether a renderer of this name (Platform::renderer_name) draws on the CPU: SDL's own
+// software renderer, or a GL driver that rasterises in software.
+bool renders_on_cpu(std::string_view renderer_name);
+
+// Opens the window for the path the setting asks for, or that the host's graphics suit;
+// the path it took, or none when no window could be opened (platform.error_text() says why).
+std::optional<PresentPath> open_presenting_window(Platform& platform, const std::string& title, int width, int height,
+                                                  PresenterSetting setting);
+
+// The line the program prints at start about how it presents.
+std::string presenter_line(PresentPath path, const std::string& renderer_name);
 
 // The window icon, 32×32 RGBA: the hero's sprite centred on a transparent square and
 // cut at its edges; empty when the data has no such sprite.
@@ -31,12 +40,12 @@ struct VideoStart {
     bool vsync;        // presenting waits for the display
 };
 
-// Icon, vsync, presentation, full screen, cursor and the frame texture.
-VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings);
+// Icon, vsync, full screen, cursor and, for the renderer, the frame texture.
+VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings,
+                        PresentPath path = PresentPath::renderer);
 
-// The hotkeys' actions: each flips its setting and applies it to the window at once.
-// The host follows a setting that has just changed; settings it does not show change
-// nothing there.
+// The hotkeys' actions: the host follows a setting that has just changed; settings it
+// does not show change nothing there (square pixels take effect at the next presentation).
 void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform& platform);
 
 // The main loop's side of the picture, once per pass. Presenting is what costs: a software
@@ -45,13 +54,16 @@ void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform
 // or a window that lost its content (exposed, resized, shown again).
 class VideoOutput {
 public:
-    // Converts the frame when a tick ran in this pass (new_frame) and uploads it when it
-    // differs from the last one, then presents if anything changed. True when it presented.
+    explicit VideoOutput(PresentPath path = PresentPath::renderer) : path_(path) {}
+
+    // Takes the frame when a tick ran in this pass (new_frame), keeps it when it differs
+    // from the last one (uploading it, for the renderer), then presents if anything
+    // changed. True when it presented.
     bool show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings);
     // The window must be drawn again at the next pass, whatever else changed.
     void redraw() { redraw_ = true; }
-    // The last frame uploaded (RGBA); empty before the first.
-    const std::vector<std::uint8_t>& shown_frame() const { return rgba_; }
+    // The last frame taken (RGBA, 320×200); empty before the first.
+    std::vector<std::uint8_t> shown_frame() const;
 
 private:
     struct Shown {
@@ -60,8 +72,16 @@ private:
         bool operator==(const Shown&) const = default;
     };
 
-    std::vector<std::uint8_t> rgba_; // kept from frame to frame
+    // True when the frame differs from the one shown.
+    bool take_frame(Platform& platform, const Machine& machine);
+    void present(Platform& platform, const Settings& settings);
+
+    PresentPath path_;
+    std::vector<std::uint8_t> rgba_; // the renderer's, kept from frame to frame
     std::vector<std::uint8_t> converted_;
+    std::vector<std::uint8_t> indices_; // the window surface's: the frame and its palette
+    std::array<std::uint8_t, 16> palette_{};
+    FrameScaler scaler_;
     std::optional<Shown> shown_; // the settings of the last present
     bool redraw_ = false;
 };

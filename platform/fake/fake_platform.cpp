@@ -23,10 +23,15 @@ std::string FakePlatform::base_folder() {
     return base;
 }
 
-bool FakePlatform::open_window(const std::string& title, int width, int height) {
-    calls.push_back("open_window " + title + " " + std::to_string(width) + "x" + std::to_string(height));
+bool FakePlatform::open_window(const std::string& title, int width, int height, PresentPath path) {
+    calls.push_back("open_window " + title + " " + std::to_string(width) + "x" + std::to_string(height) +
+                    (path == PresentPath::renderer ? " renderer" : " window_surface"));
+    opened.push_back(path);
+    path_ = path;
     return !window_fails;
 }
+
+std::string FakePlatform::renderer_name() { return path_ == PresentPath::renderer ? renderer : ""; }
 
 void FakePlatform::set_window_icon(std::span<const std::uint8_t> rgba) {
     calls.push_back("set_window_icon");
@@ -36,11 +41,6 @@ void FakePlatform::set_window_icon(std::span<const std::uint8_t> rgba) {
 bool FakePlatform::set_vsync(bool on) {
     calls.push_back(on ? "vsync on" : "vsync off");
     return !vsync_fails;
-}
-
-void FakePlatform::set_presentation(int width, int height, Presentation mode) {
-    calls.push_back("presentation " + std::to_string(width) + "x" + std::to_string(height) +
-                    (mode == Presentation::letterbox ? " letterbox" : " integer_scale"));
 }
 
 void FakePlatform::set_fullscreen(bool on) { calls.push_back(on ? "fullscreen on" : "fullscreen off"); }
@@ -57,10 +57,27 @@ void FakePlatform::upload_frame(std::span<const std::uint8_t> rgba) {
     uploads.emplace_back(rgba.begin(), rgba.end());
 }
 
-void FakePlatform::present(const std::optional<FrameRect>& destination) {
+void FakePlatform::present(const FrameRect& destination) {
     calls.push_back("present");
     presents.push_back(destination);
     if (refresh_ns > 0) time_ns = (time_ns / refresh_ns + 1) * refresh_ns;
+    if (on_present) on_present();
+}
+
+WindowPixels FakePlatform::window_pixels() {
+    if (path_ != PresentPath::window_surface) return {};
+    surface.resize(static_cast<std::size_t>(window_size.width) * static_cast<std::size_t>(window_size.height));
+    WindowPixels target = pixel_layout;
+    target.pixels = reinterpret_cast<std::uint8_t*>(surface.data());
+    target.width = window_size.width;
+    target.height = window_size.height;
+    target.pitch = window_size.width * 4;
+    return target;
+}
+
+void FakePlatform::show_window_pixels() {
+    calls.push_back("show_window_pixels");
+    ++surface_shows;
     if (on_present) on_present();
 }
 

@@ -24,6 +24,10 @@ public:
     bool audio_fails = false;
     bool vsync_fails = false;
     int refresh_hz = 0;                // what refresh_rate_hz() returns
+    bool gpu = true;                   // what gpu_may_render() returns
+    std::string renderer = "fake gpu"; // what renderer_name() returns after a renderer path opened
+    PixelSize window_size{960, 720};   // the window's pixels, on both paths
+    WindowPixels pixel_layout;         // the window's format on the surface path (its shifts and alpha)
     bool delay_advances_clock = false; // delay_ms moves the clock on by its milliseconds
     std::uint64_t refresh_ns = 0;      // when set, present waits for the next refresh
     std::string error = "fake failure";
@@ -43,7 +47,10 @@ public:
     // Records.
     std::vector<std::string> calls;
     std::vector<std::vector<std::uint8_t>> uploads;
-    std::vector<std::optional<FrameRect>> presents;
+    std::vector<FrameRect> presents;    // the renderer path's destinations
+    std::vector<PresentPath> opened;    // each window's path
+    std::vector<std::uint32_t> surface; // the window's pixels on the surface path, row by row
+    int surface_shows = 0;
     std::vector<std::int16_t> audio;
     std::vector<std::uint8_t> icon;
     std::vector<std::pair<std::string, std::string>> error_boxes;
@@ -57,16 +64,20 @@ public:
     std::string error_text() override { return error; }
     std::string preference_folder(const std::string& organisation, const std::string& application) override;
     std::string base_folder() override;
-    bool open_window(const std::string& title, int width, int height) override;
+    bool gpu_may_render() override { return gpu; }
+    bool open_window(const std::string& title, int width, int height, PresentPath path) override;
+    std::string renderer_name() override;
+    PixelSize output_size() override { return window_size; }
     void set_window_icon(std::span<const std::uint8_t> rgba) override;
     bool set_vsync(bool on) override;
     int refresh_rate_hz() override { return refresh_hz; }
-    void set_presentation(int width, int height, Presentation mode) override;
     void set_fullscreen(bool on) override;
     void hide_cursor() override;
     bool create_frame_texture(int width, int height) override;
     void upload_frame(std::span<const std::uint8_t> rgba) override;
-    void present(const std::optional<FrameRect>& destination) override;
+    void present(const FrameRect& destination) override;
+    WindowPixels window_pixels() override;
+    void show_window_pixels() override;
     bool poll_event(Event& event) override;
     bool open_first_gamepad() override;
     void close_gamepad() override;
@@ -86,6 +97,7 @@ private:
     std::deque<Event> current_batch_;
     bool batch_taken_ = false;
     bool audio_is_open_ = false;
+    PresentPath path_ = PresentPath::renderer;
 };
 
 } // namespace keld

@@ -56,9 +56,19 @@ struct Sdl2Video {
     }
     static void destroy_surface(SDL_Surface* surface) { SDL_FreeSurface(surface); }
     static bool set_vsync(SDL_Renderer* renderer, bool on) { return SDL_RenderSetVSync(renderer, on ? 1 : 0) == 0; }
-    static void set_logical_presentation(SDL_Renderer* renderer, int width, int height, Presentation mode) {
-        SDL_RenderSetLogicalSize(renderer, width, height);
-        SDL_RenderSetIntegerScale(renderer, mode == Presentation::integer_scale ? SDL_TRUE : SDL_FALSE);
+    static std::string renderer_name(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr ? info.name : "";
+    }
+    static sdl::GlGetString gl_get_string() {
+        return reinterpret_cast<sdl::GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    }
+    static void renderer_output_size(SDL_Renderer* renderer, PixelSize& size) {
+        SDL_GetRendererOutputSize(renderer, &size.width, &size.height);
+    }
+    static bool describe_pixels(const SDL_Surface* surface, WindowPixels& target) {
+        return sdl::describe_layout(surface->format->BytesPerPixel, surface->format->Rshift, surface->format->Gshift,
+                                    surface->format->Bshift, surface->format->Amask, target);
     }
     static void set_nearest_scaling(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
     static void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect* destination) {
@@ -103,9 +113,15 @@ public:
         return path ? std::string(path.get()) : std::string();
     }
 
-    bool open_window(const std::string& title, int width, int height) override {
-        return video_.open_window(title, width, height);
+    bool gpu_may_render() override { return video_.gpu_may_render(); }
+
+    bool open_window(const std::string& title, int width, int height, PresentPath path) override {
+        return video_.open_window(title, width, height, path);
     }
+
+    std::string renderer_name() override { return video_.renderer_name(); }
+
+    PixelSize output_size() override { return video_.output_size(); }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) override { video_.set_window_icon(rgba); }
 
@@ -117,10 +133,6 @@ public:
         const int display = SDL_GetWindowDisplayIndex(video_.window());
         if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
         return mode.refresh_rate;
-    }
-
-    void set_presentation(int width, int height, Presentation mode) override {
-        video_.set_presentation(width, height, mode);
     }
 
     void set_fullscreen(bool on) override {
@@ -135,7 +147,11 @@ public:
 
     void upload_frame(std::span<const std::uint8_t> rgba) override { video_.upload_frame(rgba); }
 
-    void present(const std::optional<FrameRect>& destination) override { video_.present(destination); }
+    void present(const FrameRect& destination) override { video_.present(destination); }
+
+    WindowPixels window_pixels() override { return video_.window_pixels(); }
+
+    void show_window_pixels() override { video_.show_window_pixels(); }
 
     bool poll_event(Event& event) override {
         SDL_Event raw;

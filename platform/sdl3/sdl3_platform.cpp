@@ -45,10 +45,20 @@ struct Sdl3Video {
     }
     static void destroy_surface(SDL_Surface* surface) { SDL_DestroySurface(surface); }
     static bool set_vsync(SDL_Renderer* renderer, bool on) { return SDL_SetRenderVSync(renderer, on ? 1 : 0); }
-    static void set_logical_presentation(SDL_Renderer* renderer, int width, int height, Presentation mode) {
-        SDL_SetRenderLogicalPresentation(renderer, width, height,
-                                         mode == Presentation::integer_scale ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
-                                                                             : SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    static std::string renderer_name(SDL_Renderer* renderer) {
+        const char* name = SDL_GetRendererName(renderer);
+        return name != nullptr ? name : "";
+    }
+    static sdl::GlGetString gl_get_string() {
+        return reinterpret_cast<sdl::GlGetString>(SDL_GL_GetProcAddress("glGetString"));
+    }
+    static void renderer_output_size(SDL_Renderer* renderer, PixelSize& size) {
+        SDL_GetCurrentRenderOutputSize(renderer, &size.width, &size.height);
+    }
+    static bool describe_pixels(const SDL_Surface* surface, WindowPixels& target) {
+        const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(surface->format);
+        return details != nullptr && sdl::describe_layout(details->bytes_per_pixel, details->Rshift, details->Gshift,
+                                                          details->Bshift, details->Amask, target);
     }
     // SDL3 smooths textures unless told otherwise.
     static void set_nearest_scaling(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST); }
@@ -89,13 +99,19 @@ public:
         return path != nullptr ? std::string(path) : std::string();
     }
 
-    bool open_window(const std::string& title, int width, int height) override {
-        if (!video_.open_window(title, width, height)) return false;
+    bool gpu_may_render() override { return video_.gpu_may_render(); }
+
+    bool open_window(const std::string& title, int width, int height, PresentPath path) override {
+        if (!video_.open_window(title, width, height, path)) return false;
 #ifdef __EMSCRIPTEN__
         keld_page_playing();
 #endif
         return true;
     }
+
+    std::string renderer_name() override { return video_.renderer_name(); }
+
+    PixelSize output_size() override { return video_.output_size(); }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) override { video_.set_window_icon(rgba); }
 
@@ -105,10 +121,6 @@ public:
         if (window() == nullptr) return 0;
         const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(window()));
         return mode ? static_cast<int>(std::lround(mode->refresh_rate)) : 0;
-    }
-
-    void set_presentation(int width, int height, Presentation mode) override {
-        video_.set_presentation(width, height, mode);
     }
 
     void set_fullscreen(bool on) override {
@@ -125,15 +137,17 @@ public:
 
     void upload_frame(std::span<const std::uint8_t> rgba) override { video_.upload_frame(rgba); }
 
-    void present(const std::optional<FrameRect>& destination) override {
-        // Once the window manager has taken the window out of full screen.
-        if (check_windowed_size_ && window() != nullptr &&
-            (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN) == 0) {
-            check_windowed_size_ = false;
-            relearn_windowed_size();
-        }
+    void present(const FrameRect& destination) override {
+        catch_up_with_windowed_size();
         video_.present(destination);
     }
+
+    WindowPixels window_pixels() override {
+        catch_up_with_windowed_size();
+        return video_.window_pixels();
+    }
+
+    void show_window_pixels() override { video_.show_window_pixels(); }
 
     bool poll_event(Event& event) override {
         SDL_Event raw;
@@ -221,6 +235,15 @@ public:
 
 private:
     SDL_Window* window() const { return video_.window(); }
+
+    // Once the window manager has taken the window out of full screen.
+    void catch_up_with_windowed_size() {
+        if (check_windowed_size_ && window() != nullptr &&
+            (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN) == 0) {
+            check_windowed_size_ = false;
+            relearn_windowed_size();
+        }
+    }
 
     // Under some window managers SDL3's X11 code misses the size the window gets back on
     // leaving full screen: the configure event comes while SDL still waits for the frame's

@@ -58,6 +58,8 @@ run_keld() {
   kill -TERM "$keld_pid" 2> /dev/null
   wait "$keld_pid"
   code=$?
+  # The line with which every start says how it presents is no message about the case.
+  sed -i '/^keld: presenting through /d' "$keld_log"
   keld_pid=""
 }
 

@@ -14,7 +14,7 @@ class Sdl2Host : public test::SdlHost {};
 
 TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     ASSERT_TRUE(platform->init());
-    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200));
+    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200, PresentPath::renderer));
     Event drained;
     while (platform->poll_event(drained)) {
     }
@@ -52,7 +52,7 @@ TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
 TEST_F(Sdl2Host, HidingTheWindowLeavesFullScreen) {
     ASSERT_TRUE(platform->init());
     platform->hide_window(); // without a window: nothing to do
-    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200));
+    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200, PresentPath::renderer));
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Sdl3Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     ASSERT_TRUE(platform->init());
-    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200));
+    ASSERT_TRUE(platform->open_window("Grimwold", 320, 200, PresentPath::renderer));
     Event drained;
     while (platform->poll_event(drained)) {
     }

@@ -20,17 +20,30 @@ using test::SdlHost;
 
 TEST_F(SdlHost, OpensWindowTextureAndAudioAndPresentsFrames) {
     ASSERT_TRUE(platform->init()) << platform->error_text();
-    ASSERT_TRUE(platform->open_window("Grimwold", 960, 720)) << platform->error_text();
+    ASSERT_TRUE(platform->open_window("Grimwold", 960, 720, PresentPath::renderer)) << platform->error_text();
     platform->set_window_icon(std::vector<std::uint8_t>(32 * 32 * 4, 255));
     platform->set_vsync(true);
-    platform->set_presentation(320, 240, Presentation::letterbox);
     platform->set_fullscreen(false);
     platform->hide_cursor();
     ASSERT_TRUE(platform->create_frame_texture(320, 200)) << platform->error_text();
     platform->upload_frame(std::vector<std::uint8_t>(320 * 200 * 4, 128));
-    platform->present(FrameRect{0, 0, 320, 240});
-    platform->set_presentation(320, 200, Presentation::integer_scale);
-    platform->present(std::nullopt);
+    EXPECT_FALSE(platform->renderer_name().empty());
+    const PixelSize size = platform->output_size();
+    EXPECT_EQ(size.width, 960);
+    EXPECT_EQ(size.height, 720);
+    platform->present(FrameRect{0, 0, 960, 720});
+    EXPECT_EQ(platform->window_pixels().pixels, nullptr); // the renderer's window has none
+
+    // The same window through its own pixels.
+    ASSERT_TRUE(platform->open_window("Grimwold", 960, 720, PresentPath::window_surface)) << platform->error_text();
+    EXPECT_EQ(platform->renderer_name(), "");
+    const WindowPixels target = platform->window_pixels();
+    ASSERT_NE(target.pixels, nullptr) << platform->error_text();
+    EXPECT_EQ(target.width, 960);
+    EXPECT_EQ(target.height, 720);
+    EXPECT_GE(target.pitch, 960 * 4);
+    platform->show_window_pixels();
+    EXPECT_FALSE(platform->gpu_may_render()); // the dummy driver has none
 
     ASSERT_TRUE(platform->open_audio(44100)) << platform->error_text();
     EXPECT_TRUE(platform->audio_open());

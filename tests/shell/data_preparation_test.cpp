@@ -256,7 +256,7 @@ TEST(DataPreparation, TheProgramWithAnEmptyGameFolderShowsWhyAndEndsWithCodeOne)
 
     using Box = std::pair<std::string, std::string>;
     EXPECT_EQ(host.error_boxes, (std::vector<Box>{{"Grimwold", missing_game_message(install)}}));
-    EXPECT_EQ(host.count("open_window Grimwold 960x720"), 0);
+    EXPECT_EQ(host.count("open_window Grimwold 960x720 renderer"), 0);
     EXPECT_TRUE(is_empty_or_missing(install.folders.assets));
 }
 

@@ -271,7 +271,7 @@ TEST(MainLoopPresenting, APassPresentsOnlyANewPictureOrWhatTheWindowNeeds) {
     }
     // Square pixels: the frame fills the whole integer-scaled area from the F9 on.
     ASSERT_FALSE(run.host.presents.empty());
-    EXPECT_FALSE(run.host.presents.back().has_value());
+    EXPECT_EQ(run.host.presents.back().h, 600.0f);
     EXPECT_EQ(run.host.uploads.back(), run.host.uploads.front()); // picture 1 again
 }
 

@@ -78,9 +78,8 @@ TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
     const std::vector<std::string> start_up = {"init",
                                                "preference_folder KeldPort KELD",
                                                "base_folder",
-                                               "open_window Grimwold 960x720",
+                                               "open_window Grimwold 960x720 renderer",
                                                "vsync on",
-                                               "presentation 320x240 letterbox",
                                                "fullscreen off",
                                                "hide_cursor",
                                                "texture 320x200",
@@ -101,8 +100,8 @@ TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
 
     ASSERT_FALSE(run.host.uploads.empty());
     EXPECT_EQ(run.host.uploads.front().size(), 320u * 200u * 4u);
-    ASSERT_TRUE(run.host.presents.front().has_value());
-    EXPECT_EQ(run.host.presents.front()->h, 240.0f); // the 200 rows stretched to 4:3
+    ASSERT_FALSE(run.host.presents.empty());
+    EXPECT_EQ(run.host.presents.front().h, 720.0f); // the 200 rows stretched to 4:3 in 960×720
 }
 
 TEST(Program, WithoutAPreferenceFolderNoSettingsAreReadOrWritten) {
@@ -138,8 +137,8 @@ TEST(Program, ReadsSettingsAtStartAndSavesThemWithTheCommandLineApplied) {
     EXPECT_TRUE(run.saved_settings[0].square_pixels);
     EXPECT_TRUE(run.saved_settings[0].soft_sound);
     EXPECT_EQ(run.host.count("fullscreen off"), 1);
-    EXPECT_EQ(run.host.count("presentation 320x200 integer_scale"), 1);
-    EXPECT_FALSE(run.host.presents.front().has_value()); // square pixels: the whole area
+    ASSERT_FALSE(run.host.presents.empty());
+    EXPECT_EQ(run.host.presents.front().h, 600.0f); // square pixels: three times 200
 
     ASSERT_EQ(run.prepared.size(), 1u);
     EXPECT_EQ(run.prepared[0].data_folder_override, "/data/second");
@@ -251,8 +250,8 @@ TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
     EXPECT_EQ(run.host.count("fullscreen on"), 2);
     // From the pass of the F9 on, the frame fills the whole integer-scaled area.
     ASSERT_GE(run.host.presents.size(), 3u);
-    EXPECT_TRUE(run.host.presents[0].has_value());
-    EXPECT_FALSE(run.host.presents[1].has_value());
+    EXPECT_EQ(run.host.presents[0].h, 720.0f);
+    EXPECT_EQ(run.host.presents[1].h, 600.0f);
 }
 
 TEST(Program, ASdlInitFailureIsReportedOnStandardErrorOnly) {
@@ -267,7 +266,7 @@ TEST(Program, ASdlInitFailureIsReportedOnStandardErrorOnly) {
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err, "SDL_Init failed: No available video device\n");
     EXPECT_TRUE(run.host.error_boxes.empty());
-    EXPECT_EQ(run.host.count("open_window Grimwold 960x720"), 0);
+    EXPECT_EQ(run.host.count("open_window Grimwold 960x720 renderer"), 0);
     EXPECT_TRUE(run.prepared.empty());
 }
 

@@ -213,7 +213,7 @@ TEST(PlayedBackSession, ARecordingOfAnotherDataSetIsRefusedWithItsMessage) {
 
     ASSERT_EQ(session.host.error_boxes.size(), 1u);
     EXPECT_TRUE(session.host.error_boxes[0].second.starts_with("the recording was made with another data set"));
-    EXPECT_EQ(session.host.count("open_window Grimwold 960x720"), 0);
+    EXPECT_EQ(session.host.count("open_window Grimwold 960x720 renderer"), 0);
 }
 
 } // namespace

@@ -220,7 +220,8 @@ TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
     EXPECT_EQ(run_program(host, {"--window", "--square-pixels"}, steps), 0);
 
     EXPECT_EQ(host.count("fullscreen off"), 1);
-    EXPECT_EQ(host.count("presentation 320x200 integer_scale"), 1);
+    ASSERT_FALSE(host.presents.empty());
+    EXPECT_EQ(host.presents.front().h, 600.0f); // square pixels: three times 200 rows
     EXPECT_EQ(read_text(ini), "fullscreen=0\nsquare_pixels=1\nsoft_sound=1\n");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,14 +108,154 @@ TEST(VideoToggles, EachAppliesAtOnceAndTwiceComesBack) {
 
     EXPECT_FALSE(settings.square_pixels);
     EXPECT_FALSE(settings.fullscreen);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"presentation 320x200 integer_scale", "present",
-                                                    "presentation 320x240 letterbox", "upload", "present",
-                                                    "fullscreen on", "fullscreen off"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"present", "upload", "present", "fullscreen on", "fullscreen off"}));
     ASSERT_EQ(host.presents.size(), 2u);
-    EXPECT_FALSE(host.presents[0].has_value()); // square pixels: the whole integer-scaled area
-    ASSERT_TRUE(host.presents[1].has_value());  // 4:3: the 200 rows stretched over 240
-    EXPECT_EQ(host.presents[1]->w, 320.0f);
-    EXPECT_EQ(host.presents[1]->h, 240.0f);
+    EXPECT_EQ(host.presents[0].y, 60.0f); // square pixels: 3 × 320×200, centred in 960×720
+    EXPECT_EQ(host.presents[0].h, 600.0f);
+    EXPECT_EQ(host.presents[1].y, 0.0f); // 4:3: the 200 rows stretched over the whole 720
+    EXPECT_EQ(host.presents[1].h, 720.0f);
+}
+
+TEST(FrameDestination, FitsTheFourByThreeAreaOrAWholeMultipleAndCentresIt) {
+    struct Case {
+        int width, height;
+        bool square_pixels;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {960, 720, false, {0, 0, 960, 720}},       {1280, 720, false, {160, 0, 960, 720}},
+        {1000, 600, false, {100, 0, 800, 600}},    {640, 800, false, {0, 160, 640, 480}},
+        {1001, 677, false, {49, 0, 902, 677}},     {960, 720, true, {0, 60, 960, 600}},
+        {1920, 1080, true, {160, 40, 1600, 1000}}, {300, 180, true, {-10, -10, 320, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.square_pixels ? " square" : ""));
+        EXPECT_EQ(frame_destination({c.width, c.height}, c.square_pixels), c.expected);
+    }
+}
+
+// Every frame pixel a colour of its own position, through a palette whose registers are
+// shuffled, so that a wrong column, row or register shows.
+struct PatternFrame {
+    std::vector<std::uint8_t> indices = std::vector<std::uint8_t>(320 * 200);
+    std::array<std::uint8_t, 16> palette{};
+    PatternFrame() {
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                indices[static_cast<std::size_t>(y * 320 + x)] = static_cast<std::uint8_t>((x * 7 + y * 3) % 16);
+        for (std::uint8_t i = 0; i < 16; ++i) palette[i] = static_cast<std::uint8_t>(((i * 5) & 7) | ((i & 8) << 1));
+    }
+};
+
+TEST(FrameScaler, EachWindowPixelShowsTheFramePixelUnderItsCentreAndBlackAround) {
+    const PatternFrame frame;
+    struct Case {
+        int width, height;
+        bool square_pixels;
+    };
+    const Case cases[] = {
+        {960, 720, false}, {1001, 677, false}, {1001, 677, true}, {300, 180, true}, {2560, 1440, false}};
+    WindowPixels format; // A, B, G, R from the top bit down, with an alpha channel
+    format.red_shift = 0;
+    format.green_shift = 8;
+    format.blue_shift = 16;
+    format.opaque_bits = 0xFF000000u;
+    const std::array<std::uint32_t, 16> colours = window_colours(frame.palette, format);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.square_pixels ? " square" : ""));
+        std::vector<std::uint32_t> window(static_cast<std::size_t>(c.width * c.height), 0x12345678u);
+        WindowPixels target = format;
+        target.pixels = reinterpret_cast<std::uint8_t*>(window.data());
+        target.width = c.width;
+        target.height = c.height;
+        target.pitch = c.width * 4;
+        const PixelRect to = frame_destination({c.width, c.height}, c.square_pixels);
+
+        FrameScaler scaler;
+        scaler.draw(frame.indices, frame.palette, target, to);
+
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const double u = (x + 0.5 - to.x) / to.width;
+                const double v = (y + 0.5 - to.y) / to.height;
+                std::uint32_t expected = 0xFF000000u; // opaque black
+                if (u >= 0 && u < 1 && v >= 0 && v < 1) {
+                    const auto column = static_cast<int>(u * 320);
+                    const auto row = static_cast<int>(v * 200);
+                    expected = colours[frame.indices[static_cast<std::size_t>(row * 320 + column)]];
+                }
+                if (window[static_cast<std::size_t>(y * c.width + x)] != expected) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    // Palette register 1 holds 5: blue and red, no intensity (170, 0, 170).
+    EXPECT_EQ(colours[1], 0xFFAA00AAu);
+}
+
+TEST(VideoOutput, OnTheWindowSurfaceShowsOnlyNewPicturesAndKeepsTheFrameForScreenshots) {
+    FakePlatform host;
+    host.open_window("Grimwold", 960, 720, PresentPath::window_surface);
+    gw2::GameData data;
+    Machine machine(data);
+    VideoOutput video(PresentPath::window_surface);
+    Settings settings;
+    machine.pixels[0] = 9; // top-left of the shown window
+
+    EXPECT_TRUE(video.show_pass(host, machine, true, settings));
+    EXPECT_FALSE(video.show_pass(host, machine, true, settings)); // the same picture
+    machine.palette[0] = 4;                                       // the same indices, another colour
+    EXPECT_TRUE(video.show_pass(host, machine, true, settings));
+    step("square_pixels", settings, host);
+    EXPECT_TRUE(video.show_pass(host, machine, false, settings));
+
+    EXPECT_EQ(host.surface_shows, 3);
+    EXPECT_EQ(host.count("upload"), 0);
+    std::vector<std::uint8_t> rgba;
+    machine.to_rgba(rgba);
+    EXPECT_EQ(video.shown_frame(), rgba);
+    // Square pixels: 60 black rows above the picture, then index 9's colour (light blue).
+    EXPECT_EQ(host.surface[59 * 960], 0u);
+    EXPECT_EQ(host.surface[60 * 960], 0x5555FFu);
+}
+
+TEST(PresentingWindow, TheRendererOnlyWhereItDrawsOnAGpuUnlessASettingForcesAPath) {
+    using enum PresentPath;
+    struct Case {
+        const char* name;
+        PresenterSetting setting;
+        bool gpu;
+        const char* renderer;
+        std::vector<PresentPath> opened;
+    };
+    const Case cases[] = {
+        {"a GPU", PresenterSetting::automatic, true, "opengl NVIDIA GeForce GTX 1650/PCIe/SSE2", {renderer}},
+        {"a display without direct rendering", PresenterSetting::automatic, false, "", {window_surface}},
+        {"Mesa's llvmpipe",
+         PresenterSetting::automatic,
+         true,
+         "opengl llvmpipe (LLVM 15.0.6, 256 bits)",
+         {renderer, window_surface}},
+        {"SDL's own software renderer", PresenterSetting::automatic, true, "software", {renderer, window_surface}},
+        {"the renderer forced", PresenterSetting::renderer, false, "software", {renderer}},
+        {"the window surface forced", PresenterSetting::window_surface, true, "opengl NVIDIA", {window_surface}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform host;
+        host.gpu = c.gpu;
+        host.renderer = c.renderer;
+
+        const std::optional<PresentPath> path = open_presenting_window(host, "Grimwold", 960, 720, c.setting);
+
+        EXPECT_EQ(host.opened, c.opened);
+        EXPECT_EQ(path, c.opened.back());
+    }
+    FakePlatform broken;
+    broken.window_fails = true;
+    EXPECT_FALSE(open_presenting_window(broken, "Grimwold", 960, 720, PresenterSetting::automatic));
 }
 
 } // namespace
