@@ -8,46 +8,59 @@
 #include "formats/load_image_layout.h"
 #include "machine/machine.h"
 #include "machine/scan_codes.h"
+#include "platform/scan_codes.h"
 
 namespace keld {
 namespace {
 
-constexpr std::size_t kScancodeCount = 232; // up to the right GUI key
+constexpr std::size_t kScancodeCount = host::kRightGui + 1;
 
 struct Mapping {
     int scancode;
     std::uint8_t xt;
 };
 
-// Host scancodes (USB HID usage numbers) of the keys the game can see.
+// The host keys the game can see.
 // clang-format off
 constexpr Mapping kMappings[] = {
     // Letters A … Z, in scancode order.
-    {4, xt::kA}, {5, xt::kB}, {6, xt::kC}, {7, xt::kD}, {8, xt::kE}, {9, xt::kF}, {10, xt::kG},
-    {11, xt::kH}, {12, xt::kI}, {13, xt::kJ}, {14, xt::kK}, {15, xt::kL}, {16, xt::kM}, {17, xt::kN},
-    {18, xt::kO}, {19, xt::kP}, {20, xt::kQ}, {21, xt::kR}, {22, xt::kS}, {23, xt::kT}, {24, xt::kU},
-    {25, xt::kV}, {26, xt::kW}, {27, xt::kX}, {28, xt::kY}, {29, xt::kZ},
+    {host::kA, xt::kA}, {host::kB, xt::kB}, {host::kC, xt::kC}, {host::kD, xt::kD}, {host::kE, xt::kE},
+    {host::kF, xt::kF}, {host::kG, xt::kG},
+    {host::kH, xt::kH}, {host::kI, xt::kI}, {host::kJ, xt::kJ}, {host::kK, xt::kK}, {host::kL, xt::kL},
+    {host::kM, xt::kM}, {host::kN, xt::kN},
+    {host::kO, xt::kO}, {host::kP, xt::kP}, {host::kQ, xt::kQ}, {host::kR, xt::kR}, {host::kS, xt::kS},
+    {host::kT, xt::kT}, {host::kU, xt::kU},
+    {host::kV, xt::kV}, {host::kW, xt::kW}, {host::kX, xt::kX}, {host::kY, xt::kY}, {host::kZ, xt::kZ},
     // Digits 1 … 9, 0.
-    {30, xt::k1}, {31, xt::k2}, {32, xt::k3}, {33, xt::k4}, {34, xt::k5},
-    {35, xt::k6}, {36, xt::k7}, {37, xt::k8}, {38, xt::k9}, {39, xt::k0},
-    {40, xt::kEnter}, {41, xt::kEsc}, {42, xt::kBackspace}, {43, xt::kTab}, {44, xt::kSpace},
-    {45, xt::kMinus}, {46, xt::kEquals}, {47, xt::kLeftBracket}, {48, xt::kRightBracket}, {49, xt::kBackslash},
-    {51, xt::kSemicolon}, {52, xt::kQuote}, {53, xt::kBackquote}, {54, xt::kComma}, {55, xt::kPeriod},
-    {56, xt::kSlash}, {57, xt::kCapsLock},
-    {58, xt::kF1}, {59, xt::kF2}, {60, xt::kF3}, {61, xt::kF4}, {62, xt::kF5}, {63, xt::kF6},
-    {64, xt::kF7}, {65, xt::kF8}, {66, xt::kF9}, {67, xt::kF10}, {68, xt::kF11}, {69, xt::kF12},
-    {71, xt::kScrollLock},
+    {host::k1, xt::k1}, {host::k2, xt::k2}, {host::k3, xt::k3}, {host::k4, xt::k4}, {host::k5, xt::k5},
+    {host::k6, xt::k6}, {host::k7, xt::k7}, {host::k8, xt::k8}, {host::k9, xt::k9}, {host::k0, xt::k0},
+    {host::kReturn, xt::kEnter}, {host::kEscape, xt::kEsc}, {host::kBackspace, xt::kBackspace},
+    {host::kTab, xt::kTab}, {host::kSpace, xt::kSpace},
+    {host::kMinus, xt::kMinus}, {host::kEquals, xt::kEquals}, {host::kLeftBracket, xt::kLeftBracket},
+    {host::kRightBracket, xt::kRightBracket}, {host::kBackslash, xt::kBackslash},
+    {host::kSemicolon, xt::kSemicolon}, {host::kApostrophe, xt::kQuote}, {host::kGrave, xt::kBackquote},
+    {host::kComma, xt::kComma}, {host::kPeriod, xt::kPeriod},
+    {host::kSlash, xt::kSlash}, {host::kCapsLock, xt::kCapsLock},
+    {host::kF1, xt::kF1}, {host::kF2, xt::kF2}, {host::kF3, xt::kF3}, {host::kF4, xt::kF4}, {host::kF5, xt::kF5},
+    {host::kF6, xt::kF6},
+    {host::kF7, xt::kF7}, {host::kF8, xt::kF8}, {host::kF9, xt::kF9}, {host::kF10, xt::kF10}, {host::kF11, xt::kF11},
+    {host::kF12, xt::kF12},
+    {host::kScrollLock, xt::kScrollLock},
     // The block above the arrows, and the arrows: they read as their twins on the keypad.
-    {73, xt::kIns}, {74, xt::kHome}, {75, xt::kPgUp}, {76, xt::kDel}, {77, xt::kEnd}, {78, xt::kPgDn},
-    {79, xt::kRight}, {80, xt::kLeft}, {81, xt::kDown}, {82, xt::kUp},
-    {83, xt::kNumLock},
+    {host::kInsert, xt::kIns}, {host::kHome, xt::kHome}, {host::kPageUp, xt::kPgUp}, {host::kDelete, xt::kDel},
+    {host::kEnd, xt::kEnd}, {host::kPageDown, xt::kPgDn},
+    {host::kRight, xt::kRight}, {host::kLeft, xt::kLeft}, {host::kDown, xt::kDown}, {host::kUp, xt::kUp},
+    {host::kNumLock, xt::kNumLock},
     // Keypad / is left out; * - + Enter, 1 … 9, 0, period.
-    {85, xt::kPadStar}, {86, xt::kPadMinus}, {87, xt::kPadPlus}, {88, xt::kEnter},
-    {89, xt::kEnd}, {90, xt::kDown}, {91, xt::kPgDn}, {92, xt::kLeft}, {93, xt::kPad5},
-    {94, xt::kRight}, {95, xt::kHome}, {96, xt::kUp}, {97, xt::kPgUp}, {98, xt::kIns}, {99, xt::kDel},
+    {host::kKeypadMultiply, xt::kPadStar}, {host::kKeypadMinus, xt::kPadMinus}, {host::kKeypadPlus, xt::kPadPlus},
+    {host::kKeypadEnter, xt::kEnter},
+    {host::kKeypad1, xt::kEnd}, {host::kKeypad2, xt::kDown}, {host::kKeypad3, xt::kPgDn}, {host::kKeypad4, xt::kLeft},
+    {host::kKeypad5, xt::kPad5},
+    {host::kKeypad6, xt::kRight}, {host::kKeypad7, xt::kHome}, {host::kKeypad8, xt::kUp}, {host::kKeypad9, xt::kPgUp},
+    {host::kKeypad0, xt::kIns}, {host::kKeypadPeriod, xt::kDel},
     // Left and right Ctrl, Shift, Alt: the PC has no right Ctrl or Alt code of its own.
-    {224, xt::kCtrl}, {225, xt::kLeftShift}, {226, xt::kAlt},
-    {228, xt::kCtrl}, {229, xt::kRightShift}, {230, xt::kAlt},
+    {host::kLeftCtrl, xt::kCtrl}, {host::kLeftShift, xt::kLeftShift}, {host::kLeftAlt, xt::kAlt},
+    {host::kRightCtrl, xt::kCtrl}, {host::kRightShift, xt::kRightShift}, {host::kRightAlt, xt::kAlt},
 };
 // clang-format on
 

@@ -18,9 +18,9 @@ inline constexpr int kF1 = 58, kF2 = 59, kF3 = 60, kF4 = 61, kF5 = 62, kF6 = 63,
 inline constexpr int kPrintScreen = 70, kScrollLock = 71, kPause = 72;
 inline constexpr int kInsert = 73, kHome = 74, kPageUp = 75, kDelete = 76, kEnd = 77, kPageDown = 78;
 inline constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
-inline constexpr int kNumLock = 83, kPadDivide = 84, kPadMultiply = 85, kPadMinus = 86, kPadPlus = 87,
-                     kPadEnter = 88, kPad1 = 89, kPad2 = 90, kPad3 = 91, kPad4 = 92, kPad5 = 93,
-                     kPad6 = 94, kPad7 = 95, kPad8 = 96, kPad9 = 97, kPad0 = 98, kPadPeriod = 99;
+inline constexpr int kNumLock = 83, kKeypadDivide = 84, kKeypadMultiply = 85, kKeypadMinus = 86, kKeypadPlus = 87,
+                     kKeypadEnter = 88, kKeypad1 = 89, kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92, kKeypad5 = 93,
+                     kKeypad6 = 94, kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99;
 inline constexpr int kNonUsBackslash = 100;
 inline constexpr int kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kLeftGui = 227,
                      kRightCtrl = 228, kRightShift = 229, kRightAlt = 230, kRightGui = 231;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "tests/support/temp_folder.h"
 
 namespace keld::test {
@@ -38,11 +39,11 @@ inline void expect_pushed_events_seen(Platform& platform) {
 
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(events[0].kind, EventKind::key_down);
-    EXPECT_EQ(events[0].scancode, 40);
+    EXPECT_EQ(events[0].scancode, keld::host::kReturn);
     EXPECT_TRUE(events[0].repeat);
     EXPECT_TRUE(events[0].alt);
     EXPECT_EQ(events[1].kind, EventKind::key_up);
-    EXPECT_EQ(events[1].scancode, 68);
+    EXPECT_EQ(events[1].scancode, keld::host::kF11);
     EXPECT_FALSE(events[1].repeat);
     EXPECT_FALSE(events[1].alt);
     EXPECT_EQ(events[2].kind, EventKind::focus_lost);

@@ -7,20 +7,21 @@
 #include "formats/game_data.h"
 #include "machine/keyboard.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/scan_codes.h"
 #include "shell/input.h"
 
 namespace keld {
 namespace {
 
 // Host scancodes of the keys these tests press.
-constexpr int kA = 4;
-constexpr int kReturn = 40;
-constexpr int kF8 = 65;
-constexpr int kF9 = 66;
-constexpr int kF10 = 67;
-constexpr int kF11 = 68;
-constexpr int kPrintScreen = 70;
-constexpr int kKeypadEnter = 88;
+using host::kA;
+using host::kF10;
+using host::kF11;
+using host::kF8;
+using host::kF9;
+using host::kKeypadEnter;
+using host::kPrintScreen;
+using host::kReturn;
 
 Event down(int scancode, bool alt = false) {
     return Event{.kind = EventKind::key_down, .scancode = scancode, .alt = alt};

@@ -11,6 +11,7 @@
 #include "formats/load_image_layout.h"
 #include "machine/sound_synthesis.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/scan_codes.h"
 #include "shell/main_loop.h"
 
 namespace keld {
@@ -82,8 +83,8 @@ Event key(EventKind kind, int scancode) { return Event{.kind = kind, .scancode =
 TEST(MainLoopInput, KeysOfAPassReachTheGameAtItsTick) {
     LoopRun run;
     run.start();
-    constexpr int kA = 4;
-    constexpr int kLeft = 80;
+    using host::kA;
+    using host::kLeft;
 
     // Pressed and released before the tick: the press is still waiting for the game.
     Seen seen = run.pass({key(EventKind::key_down, kA), key(EventKind::key_up, kA)});
@@ -229,7 +230,7 @@ TEST(MainLoopPacing, PassesKeepToTheDisplaysRefreshRate) {
 // A pass presents only when there is something new to show: each step is one pass, with
 // the picture its tick draws (none: the pass runs no tick) and the events it sees.
 TEST(MainLoopPresenting, APassPresentsOnlyANewPictureOrWhatTheWindowNeeds) {
-    constexpr int kF9 = 66, kF11 = 68;
+    using host::kF9, host::kF11;
     constexpr int kNoTick = -1;
     struct Step {
         const char* what;

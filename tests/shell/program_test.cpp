@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "machine/tick_clock.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/scan_codes.h"
 #include "shell/program.h"
 #include "tests/support/test_folders.h"
 
@@ -236,7 +237,7 @@ TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
     const auto press = [](int scancode, bool alt = false) {
         return Event{.kind = EventKind::key_down, .scancode = scancode, .alt = alt};
     };
-    constexpr int kReturn = 40, kF8 = 65, kF9 = 66, kF11 = 68;
+    using host::kReturn, host::kF8, host::kF9, host::kF11;
     // Full screen on by F11 and off again by Alt+Enter, then on by F11; F9; F8.
     run.host.event_batches = {
         {press(kF11)}, {press(kReturn, true), press(kF9)}, {press(kF11), press(kF8)}, {Event{EventKind::quit}}};

@@ -15,6 +15,7 @@
 #include "formats/file_io.h"
 #include "formats/game_data.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/scan_codes.h"
 #include "recording/recording.h"
 #include "shell/program.h"
 #include "tests/support/test_folders.h"
@@ -26,14 +27,14 @@ namespace {
 constexpr std::uint64_t kOneTickNs = 14'268'200; // a little more than a tick: one tick a pass
 
 // Host scancodes.
-constexpr int kSpace = 44;
-constexpr int kRight = 79;
-constexpr int kLeft = 80;
-constexpr int kEscape = 41;
-constexpr int kY = 28;
-constexpr int kX = 27;
-constexpr int kPrintScreen = 70;
-constexpr int kF11 = 68;
+using host::kEscape;
+using host::kF11;
+using host::kLeft;
+using host::kPrintScreen;
+using host::kRight;
+using host::kSpace;
+using host::kX;
+using host::kY;
 
 Event key(EventKind kind, int scancode, bool repeat = false) {
     return Event{.kind = kind, .scancode = scancode, .repeat = repeat};

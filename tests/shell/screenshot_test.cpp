@@ -9,6 +9,7 @@
 
 #include "formats/file_io.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/scan_codes.h"
 #include "shell/main_loop.h"
 #include "shell/screenshot.h"
 #include "tests/support/stb_image.h"
@@ -20,7 +21,7 @@ namespace {
 using gw2::test::TempFolder;
 
 constexpr std::uint64_t kOneTickNs = 14'268'200;
-constexpr int kPrintScreen = 70;
+using host::kPrintScreen;
 
 std::tm at(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
