@@ -45,12 +45,18 @@ Game::~Game() {
 }
 
 void Game::run() {
-    machine.centre_col = 19;
-    machine.centre_row = 11;
-    if (options.start_at_level) {
-        keep_level = true;
-        level = options.first_level - 1;
-        play_game();
+    if (resume_pending) {
+        // The Machine already holds the state's screen and fields.
+        resume_pending = false;
+        play_games(true);
+    } else {
+        machine.centre_col = 19;
+        machine.centre_row = 11;
+        if (options.start_at_level) {
+            keep_level = true;
+            level = options.first_level - 1;
+            play_game();
+        }
     }
     for (;;) {
         in_level = false;
@@ -90,27 +96,27 @@ void Game::title_sequence() {
     play_game();
 }
 
-void Game::play_game() {
-    if (!keep_level) level = 0;
+void Game::play_game() { play_games(false); }
+
+// Resuming enters the loops where a save state was taken: in the level loop, just after a
+// tick's hand-over; everything before it in these loops was done by the session that took it.
+void Game::play_games(bool resuming) {
+    if (!resuming && !keep_level) level = 0;
     bool continue_game = false;
     do {
-        abort_game = false;
-        world.new_game();
-        world.lives = kStartLives;
-        continue_game = false;
-        level += 1;
+        if (!resuming) {
+            abort_game = false;
+            world.new_game();
+            world.lives = kStartLives;
+            continue_game = false;
+            level += 1;
+        }
 
         for (;;) {
-            fade_out();
-            if (!machine.keys[xt::kEsc]) level_intro(); // holding Esc skips the introduction
-            machine.clear_keyboard();
-            const int n = std::clamp(level, 1, gw2::kLevelCount);
-            world.start_level(data.levels[static_cast<std::size_t>(n - 1)], level);
-            if (machine.tick_callback) wait_intro();
-            fade_out();
-            fade_in_pending = true;
+            if (!resuming) start_level();
             in_level = true;
-            play_level();
+            play_level(resuming);
+            resuming = false;
             in_level = false;
 
             if (abort_game) break;
@@ -141,16 +147,21 @@ void Game::play_game() {
     } while (continue_game);
 }
 
-void Game::play_level() {
+void Game::start_level() {
+    fade_out();
+    if (!machine.keys[xt::kEsc]) level_intro(); // holding Esc skips the introduction
+    machine.clear_keyboard();
+    const int n = std::clamp(level, 1, gw2::kLevelCount);
+    world.start_level(data.levels[static_cast<std::size_t>(n - 1)], level);
+    if (machine.tick_callback) wait_intro();
+    fade_out();
+    fade_in_pending = true;
+}
+
+void Game::play_level(bool resuming) {
     for (;;) {
-        world.tick(read_controls());
-        for (const std::uint32_t sound : world.sounds) {
-            // Numbers past the table are ignored by play_sound; so are those that wrap negative.
-            machine.play_sound(static_cast<int>(sound));
-        }
-        world.sounds.clear();
-        draw_view();
-        machine.hand_over_frame();
+        if (!resuming) play_tick();
+        resuming = false;
         if (fade_in_pending) {
             // The first frame is drawn while the palette is still black and shown brightening.
             fade_in_pending = false;
@@ -161,6 +172,23 @@ void Game::play_level() {
         const bool running = world.outcome == kPlaying || world.outcome == kBossDead;
         if (!running || abort_game) return;
     }
+}
+
+void Game::play_tick() {
+    world.tick(read_controls());
+    for (const std::uint32_t sound : world.sounds) {
+        // Numbers past the table are ignored by play_sound; so are those that wrap negative.
+        machine.play_sound(static_cast<int>(sound));
+    }
+    world.sounds.clear();
+    draw_view();
+    // Only this hand-over is a point at which a save state can be taken.
+    struct Boundary {
+        bool& flag;
+        explicit Boundary(bool& f) : flag(f) { flag = true; }
+        ~Boundary() { flag = false; }
+    } boundary{at_tick_boundary_};
+    machine.hand_over_frame();
 }
 
 void Game::set_fade_step(int step) {

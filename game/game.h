@@ -59,7 +59,12 @@ public:
     // The course of the game.
     void title_sequence();
     void play_game();
-    void play_level();
+    // The level loop: one tick of play and its hand-over, then the special keys. Resuming
+    // from a save state starts it after the hand-over.
+    void play_level(bool resuming = false);
+    // Main thread, between ticks: the game thread waits at the hand-over of a tick of
+    // level play, the one point at which a save state holds everything the session needs.
+    bool at_tick_boundary() const { return at_tick_boundary_; }
 
     // Screen operations every screen shares.
     void fade_out(); // 24 ticks
@@ -121,10 +126,16 @@ public:
     std::int32_t intro_ticks = 0;   // sound ticks counted by the introduction timer
     std::int32_t intro_units = 0;   // units of 20 sound ticks
     bool pad_buttons_normal = true; // south button jumps, east or west fires
+    bool resume_pending = false;    // run resumes the level loop of a restored save state
 
 private:
+    void play_games(bool resuming);
+    void start_level();
+    void play_tick();
     void set_fade_step(int step);
     bool write_control_panel(const ControlPanel& panel) const;
+
+    bool at_tick_boundary_ = false;
 };
 
 } // namespace keld

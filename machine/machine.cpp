@@ -15,7 +15,18 @@ constexpr const char* kUnknownFailure = "The game stopped because of an unexpect
 
 Machine::Machine(const gw2::GameData& game_data) : data(game_data) {}
 
-Machine::~Machine() {
+Machine::~Machine() { stop_game_thread(); }
+
+void Machine::start_game_thread(GameFunction fn) {
+    if (game_thread_.joinable()) throw std::logic_error("the game thread is already running");
+    tick_pending_ = false;
+    game_finished_ = false;
+    quit_requested_ = false;
+    failure_message_.clear();
+    game_thread_ = std::thread(&Machine::game_thread_body, this, std::move(fn));
+}
+
+void Machine::stop_game_thread() {
     if (!game_thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -24,12 +35,6 @@ Machine::~Machine() {
     }
     wake_.notify_all();
     game_thread_.join();
-}
-
-void Machine::start_game_thread(GameFunction fn) {
-    if (game_thread_.joinable()) throw std::logic_error("the game thread is already running");
-    tick_pending_ = false;
-    game_thread_ = std::thread(&Machine::game_thread_body, this, std::move(fn));
 }
 
 bool Machine::run_frame() {

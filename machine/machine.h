@@ -43,8 +43,11 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // Main thread, once: starts the game thread, which waits for the first tick.
+    // Main thread: starts the game thread, which waits for the first tick.
     void start_game_thread(GameFunction fn);
+    // Main thread, between ticks: unwinds the game thread (QuitProgram) and waits for it,
+    // so that another can be started on the same Machine, as loading a save state does.
+    void stop_game_thread();
     // Main thread: runs one tick of the game; false once the game has finished
     // (and at once when no game thread was started).
     bool run_frame();
@@ -57,6 +60,8 @@ public:
 
     // Main thread: run_frame calls that handed a tick over.
     std::uint64_t ticks_run() const { return ticks_run_; }
+    // Main thread, between ticks: a session that starts from a save state counts on from its tick.
+    void set_ticks_run(std::uint64_t ticks) { ticks_run_ = ticks; }
 
     // Main thread: a key with XT scan code `code` (bit 7 ignored) went down or up.
     void key_event(int code, bool down);

@@ -44,4 +44,11 @@ void SoundSynthesis::add_tick(std::uint16_t value, bool soft, std::vector<std::i
     }
 }
 
+void SoundSynthesis::set_carry(const Carry& carry) {
+    tick_fraction_ = carry.tick_fraction;
+    phase_ = carry.phase;
+    stage1_ = carry.stage1;
+    stage2_ = carry.stage2;
+}
+
 } // namespace keld

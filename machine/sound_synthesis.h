@@ -21,6 +21,16 @@ public:
     // Appends the 314 or 315 samples of one speaker tick sounding `value` (0: silence).
     void add_tick(std::uint16_t value, bool soft, std::vector<std::int16_t>& samples);
 
+    // What carries on from tick to tick, for a save state: the next samples depend on it.
+    struct Carry {
+        double tick_fraction = 0;
+        double phase = 0;
+        double stage1 = 0;
+        double stage2 = 0;
+    };
+    Carry carry() const { return {tick_fraction_, phase_, stage1_, stage2_}; }
+    void set_carry(const Carry& carry);
+
 private:
     double tick_fraction_ = 0; // samples owed to the next tick
     double phase_ = 0;         // of the square wave, 0 ≤ phase < 1; below 0.5 is high
