@@ -23,6 +23,8 @@ public:
     [[noreturn]] void run(Game& game);
     // Main thread, between ticks.
     GameState state() const;
+    // Main thread, between ticks: the Game, or null before it runs and once it is gone.
+    const Game* game() const { return game_; }
 
 private:
     const Game* game_ = nullptr;

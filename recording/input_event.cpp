@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 namespace keld {
 
@@ -54,6 +55,7 @@ std::string input_event_line(const InputEvent& event) {
         return line + " pad " + std::to_string(event.direction) + (event.button1 ? " 1" : " 0") +
                (event.button2 ? " 1" : " 0");
     case InputEvent::Kind::no_pad: return line + " nopad";
+    case InputEvent::Kind::state: return line + " state " + base64_encode(event.state);
     }
     return line;
 }
@@ -64,7 +66,49 @@ void apply_input_event(const InputEvent& event, Machine& machine) {
     case InputEvent::Kind::key_up: machine.key_event(event.code, false); break;
     case InputEvent::Kind::pad: machine.set_pad(true, event.direction, event.button1, event.button2); break;
     case InputEvent::Kind::no_pad: machine.set_pad_absent(); break;
+    case InputEvent::Kind::state: break;
     }
+}
+
+namespace {
+
+constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+} // namespace
+
+std::string base64_encode(const gw2::Bytes& bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        std::uint32_t group = std::uint32_t{bytes[i]} << 16;
+        if (left > 1) group |= std::uint32_t{bytes[i + 1]} << 8;
+        if (left > 2) group |= bytes[i + 2];
+        for (std::size_t k = 0; k < 4; ++k) {
+            text += k <= left ? kBase64Digits[(group >> (18 - 6 * k)) & 63] : '=';
+        }
+    }
+    return text;
+}
+
+gw2::Bytes base64_decode(const std::string& text) {
+    if (text.size() % 4 != 0) throw std::invalid_argument("base64 length");
+    gw2::Bytes bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::size_t padding = 0;
+        if (i + 4 == text.size()) padding = text[i + 3] != '=' ? 0 : text[i + 2] != '=' ? 1 : 2;
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t digit = k < 4 - padding ? kBase64Digits.find(text[i + k]) : 0;
+            if (digit == std::string_view::npos) throw std::invalid_argument("base64 digit");
+            group = (group << 6) | static_cast<std::uint32_t>(digit);
+        }
+        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
+        if (padding < 2) bytes.push_back(static_cast<std::uint8_t>(group >> 8));
+        if (padding < 1) bytes.push_back(static_cast<std::uint8_t>(group));
+    }
+    return bytes;
 }
 
 } // namespace keld

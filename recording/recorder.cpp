@@ -58,10 +58,21 @@ void Recorder::pad(bool present, std::int32_t direction, bool button1, bool butt
     writer_.add(event);
 }
 
+void Recorder::state_loaded(const gw2::Bytes& file) {
+    InputEvent event = event_now(InputEvent::Kind::state);
+    event.state = file;
+    writer_.add(event);
+}
+
 void EventFeed::apply_due(Machine& machine) {
     const auto tick = static_cast<int>(machine.ticks_run());
     for (; next_ < events_.size() && events_[next_].tick <= tick; ++next_) {
-        if (events_[next_].tick == tick) apply_input_event(events_[next_], machine);
+        if (events_[next_].tick != tick) continue;
+        if (events_[next_].kind == InputEvent::Kind::state) {
+            if (load_state_) load_state_(events_[next_].state);
+        } else {
+            apply_input_event(events_[next_], machine);
+        }
     }
 }
 

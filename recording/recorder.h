@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
 
     void key(int code, bool down) override;
     void pad(bool present, std::int32_t direction, bool button1, bool button2) override;
+    // A save state loaded (or a rewind taken) before the tick the Machine runs next.
+    void state_loaded(const gw2::Bytes& file);
 
     void flush_if_due(std::uint64_t now_ns) { writer_.flush_if_due(now_ns); }
     void finish(const SessionEnd& end) { writer_.finish(end); }
@@ -43,12 +46,17 @@ private:
 // Feeds a list of events, ordered by tick, to the Machine before the ticks they precede.
 class EventFeed {
 public:
-    explicit EventFeed(std::vector<InputEvent> events) : events_(std::move(events)) {}
+    // Loads a save state, as the session did at that point; throws what loading throws.
+    using StateLoader = std::function<void(const gw2::Bytes& state)>;
+
+    explicit EventFeed(std::vector<InputEvent> events, StateLoader load_state = {})
+        : events_(std::move(events)), load_state_(std::move(load_state)) {}
     // Applies the events of the tick that the Machine runs next.
     void apply_due(Machine& machine);
 
 private:
     std::vector<InputEvent> events_;
+    StateLoader load_state_;
     std::size_t next_ = 0;
 };
 

@@ -75,6 +75,15 @@ void parse_header_line(int index, const std::vector<std::string>& words, Recordi
     if (!ok) throw std::invalid_argument("header");
 }
 
+// "<tick> state <base64>": the bytes are checked as a state when they are loaded.
+InputEvent parse_state_event(const std::vector<std::string>& words) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::state;
+    if (!parse_whole(words[0], event.tick) || event.tick < 0) throw std::invalid_argument(words[0]);
+    event.state = base64_decode(words[2]);
+    return event;
+}
+
 gw2::Error line_error(int number, const std::string& text) {
     return gw2::Error("recording line " + std::to_string(number) + ": " + text);
 }
@@ -119,11 +128,15 @@ Recording parse_recording(const std::string& text) {
                 parse_header_line(header_lines++, words, recording.start);
             } else if (words[0] == "end") {
                 recording.end = parse_end(words);
+            } else if (words.size() == 3 && words[1] == "state") {
+                recording.events.push_back(parse_state_event(words));
             } else {
                 recording.events.push_back(parse_input_event(words));
             }
         } catch (const std::invalid_argument&) {
-            throw line_error(number, "cannot read \"" + line + "\"");
+            // A state line is long: the message shows its start.
+            const std::string shown = line.size() > 80 ? line.substr(0, 80) + "..." : line;
+            throw line_error(number, "cannot read \"" + shown + "\"");
         }
         if (recording.events.size() >= 2 && recording.events.back().tick < recording.events.end()[-2].tick) {
             throw line_error(number, "tick " + std::to_string(recording.events.back().tick) + " comes after tick " +

@@ -51,6 +51,8 @@ TEST(Recording, WhatTheWriterWritesReadsBackTheSame) {
         pad(3, 2, true, false),
         {.tick = 3, .kind = Kind::no_pad},
         pad(700, 8, false, true),
+        {.tick = 700, .kind = Kind::state, .state = {0, 1, 0xfe, 0xff, 'k', '\n'}},
+        {.tick = 701, .kind = Kind::state, .state = {0xfb}},
         key(899, true, 1),
     };
     {
@@ -66,6 +68,7 @@ TEST(Recording, WhatTheWriterWritesReadsBackTheSame) {
                          "0 down 57\n"))
         << text;
     EXPECT_NE(text.find("\n3 nopad\n"), std::string::npos);
+    EXPECT_NE(text.find("\n700 state AAH+/2sK\n701 state +w==\n"), std::string::npos) << "base64, one line";
     EXPECT_TRUE(text.ends_with("\nend ticks 900 quit 1 level 2 score 1250 lives -1 outcome 3 frame 0badf00d\n"));
     const Recording recording = parse_recording(text);
     EXPECT_EQ(recording.start, start);
@@ -138,6 +141,12 @@ TEST(Recording, ADamagedRecordingGetsAOneLineMessage) {
         {"end before the last events", kHeader + std::string("21 down 57\n") + end,
          "recording line 6: the end comes before the events of tick 21"},
         {"a line after the end", kHeader + end + "21 down 57\n", "recording line 6: after the end line"},
+        {"a state that is no base64", kHeader + std::string("4 state AAH+/2s\n"),
+         "recording line 5: cannot read \"4 state AAH+/2s\""},
+        {"a state with padding inside", kHeader + std::string("4 state AA==AAAA\n"),
+         "recording line 5: cannot read \"4 state AA==AAAA\""},
+        {"a long line", kHeader + std::string("4 state ") + std::string(100, '*') + "\n",
+         "recording line 5: cannot read \"4 state " + std::string(72, '*') + "...\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -182,6 +191,7 @@ TEST(Recorder, WritesWhatTheMachineReceivedAtTheTickItPrecedes) {
     machine.set_pad(true, 2, false, false);    // unchanged: nothing to record
     machine.key_event(xt::kLeft | 0x80, true); // bit 7 is no part of the key
     machine.run_frame();
+    run.recorder.state_loaded({7, 8, 9}); // a save state loaded before tick 2
     machine.run_frame();
     machine.release_all_keys(); // the window lost the keyboard
     machine.set_pad_absent();
@@ -192,6 +202,7 @@ TEST(Recorder, WritesWhatTheMachineReceivedAtTheTickItPrecedes) {
                                 key(0, true, xt::kSpace),
                                 pad(1, 2, false, false),
                                 key(1, true, xt::kLeft),
+                                {.tick = 2, .kind = Kind::state, .state = {7, 8, 9}},
                                 key(3, false, xt::kSpace),
                                 key(3, false, xt::kLeft),
                                 {.tick = 3, .kind = Kind::no_pad},

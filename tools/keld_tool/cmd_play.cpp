@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "assets/data_set.h"
 #include "formats/crc32.h"
@@ -50,19 +53,53 @@ void print_end(const SessionEnd& end, std::ostream& out) {
         << "frame " << crc_hex(end.frame_crc) << '\n';
 }
 
-} // namespace
+struct SaveStateRequest {
+    std::int64_t tick = 0;
+    std::string path;
+};
 
-int run_play(const CommandArgs& args, std::ostream& out, std::ostream& err) {
-    const ParsedArgs parsed = parse_args(
-        args, 1,
-        {"--ticks", "--seed", "--input", "--frames", "--every", "--wav", "--control-panel", "--level", "--replay"},
-        {"--soft"});
-    PlaySettings settings;
-    if (parsed.values.count("--replay") != 0) {
-        for (const char* excluded : {"--ticks", "--seed", "--input", "--control-panel", "--level"}) {
-            if (parsed.values.count(excluded) != 0) throw UsageError(std::string("--replay excludes ") + excluded);
+// "--save-state T FILE" takes two values, so it is taken out before the other options are read.
+std::optional<SaveStateRequest> take_save_state(CommandArgs& args) {
+    std::optional<SaveStateRequest> request;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--save-state") continue;
+        if (i + 2 >= args.size()) throw UsageError("--save-state needs a tick and a file");
+        const std::string& text = args[i + 1];
+        std::int64_t tick = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), tick);
+        if (error != std::errc{} || end != text.data() + text.size() || tick < 0 || request) {
+            throw UsageError("--save-state needs a tick and a file");
+        }
+        request = SaveStateRequest{tick, args[i + 2]};
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        --i;
+    }
+    return request;
+}
+
+void check_exclusions(const ParsedArgs& parsed) {
+    const auto given = [&](const char* option) { return parsed.values.count(option) != 0; };
+    for (const auto& [option, excluded] : std::vector<std::pair<const char*, std::vector<const char*>>>{
+             {"--replay", {"--ticks", "--seed", "--input", "--control-panel", "--level"}},
+             {"--state", {"--seed", "--replay", "--level"}}}) {
+        if (!given(option)) continue;
+        for (const char* other : excluded) {
+            if (given(other)) throw UsageError(std::string(option) + " excludes " + other);
         }
     }
+}
+
+} // namespace
+
+int run_play(const CommandArgs& command_args, std::ostream& out, std::ostream& err) {
+    CommandArgs args = command_args;
+    const std::optional<SaveStateRequest> save_state = take_save_state(args);
+    const ParsedArgs parsed = parse_args(args, 1,
+                                         {"--ticks", "--seed", "--input", "--frames", "--every", "--wav",
+                                          "--control-panel", "--level", "--replay", "--state"},
+                                         {"--soft"});
+    PlaySettings settings;
+    check_exclusions(parsed);
     settings.ticks = option_number(parsed, "--ticks", settings.ticks, 0);
     settings.seed = option_number(parsed, "--seed", settings.seed, std::numeric_limits<int>::min());
     const int every = option_number(parsed, "--every", 70, 1);
@@ -98,6 +135,14 @@ int run_play(const CommandArgs& args, std::ostream& out, std::ostream& err) {
         settings.ticks = recording.ticks();
         settings.input = recording.events;
         if (!recording.end) err << cut_short_message(recording) << '\n';
+    }
+    if (parsed.values.count("--state") != 0) {
+        settings.start_state =
+            std::make_shared<const SaveState>(gw2::read_whole_file(parsed.values.at("--state")), data);
+    }
+    if (save_state) {
+        settings.save_state_tick = save_state->tick;
+        settings.on_save_state = [path = save_state->path](const gw2::Bytes& file) { write_file_whole(path, file); };
     }
     const PlayResult result = play(data, settings);
     if (settings.keep_samples) {

@@ -37,7 +37,7 @@ constexpr Command kCommands[] = {
     {"sample-data", out_only<run_sample_data>, "sample-data OUT"},
     {"play", run_play,
      "play FOLDER [--ticks N] [--seed S] [--input FILE] [--frames DIR] [--every K] [--wav FILE] [--soft] "
-     "[--control-panel FILE] [--level N] [--replay FILE]"},
+     "[--control-panel FILE] [--level N] [--replay FILE] [--save-state T FILE] [--state FILE]"},
 };
 
 void print_usage(std::ostream& err) {

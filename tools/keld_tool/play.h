@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/game_data.h"
+#include "game/save_state.h"
 #include "machine/machine.h"
 #include "recording/input_event.h"
 #include "recording/recording.h"
@@ -23,6 +25,26 @@ using InputEvent = keld::InputEvent;
 // line for anything else.
 std::vector<InputEvent> parse_input_script(const std::string& text);
 
+// What a run shows between two ticks.
+class TickView {
+public:
+    TickView(const Machine& machine_ref, const Game* game, const SoundSynthesis& synthesis, std::uint32_t data_crc,
+             std::size_t samples)
+        : machine(machine_ref), samples_kept(samples), game_(game), synthesis_(synthesis), data_crc_(data_crc) {}
+    // The game thread waits in the level loop: a state can be taken now.
+    bool can_take_state() const { return game_ != nullptr && game_->at_tick_boundary(); }
+    // Only when can_take_state().
+    gw2::Bytes take_state() const { return keld::take_state(*game_, machine, synthesis_, data_crc_); }
+
+    const Machine& machine;
+    std::size_t samples_kept; // so far, when samples are kept
+
+private:
+    const Game* game_;
+    const SoundSynthesis& synthesis_;
+    std::uint32_t data_crc_;
+};
+
 struct PlaySettings {
     int ticks = 700;
     std::int32_t seed = 0;
@@ -35,6 +57,14 @@ struct PlaySettings {
     // Called with the number of ticks run so far, every frame_every ticks and after the
     // last one, while the game thread waits.
     std::function<void(int ticks_run, const Machine& machine)> on_frame;
+    // Starts from this state instead of the start of the program, counting on from its tick.
+    std::shared_ptr<const SaveState> start_state;
+    // After this many ticks in all, a state is handed to on_save_state; negative: none.
+    std::int64_t save_state_tick = -1;
+    std::function<void(const gw2::Bytes& state)> on_save_state;
+    // After every tick, while the game thread waits, and once before the first tick of a run
+    // from a state.
+    std::function<void(const TickView& view)> after_tick;
 };
 
 struct PlayResult {
@@ -42,7 +72,8 @@ struct PlayResult {
     std::vector<std::int16_t> samples; // 44100 Hz mono, when keep_samples
 };
 
-// Throws gw2::Error with the message of an exception that ended the game thread.
+// Throws gw2::Error with the message of an exception that ended the game thread, or when no
+// state can be taken at save_state_tick.
 PlayResult play(gw2::GameData& data, const PlaySettings& settings);
 
 // The displayed window through the palette registers, as indices of the 16 EGA colours.
