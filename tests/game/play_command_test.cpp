@@ -24,7 +24,12 @@ std::vector<std::string> play_args(std::vector<std::string> options) {
 TEST(PlayCommand, RejectsBadUsageAndBadInputLines) {
     const gw2::test::TempFolder folder;
     for (const std::vector<std::string>& options :
-         {std::vector<std::string>{"--ticks", "many"}, {"--every", "0"}, {"--level", "9"}, {"--ticks"}, {"--fast"}}) {
+         {std::vector<std::string>{"--ticks", "many"},
+          {"--every", "0"},
+          {"--level", "9"},
+          {"--ticks"},
+          {"--fast"},
+          {"--seed", "-3"}}) { // a negative seed would draw from the clock: no two runs alike
         const auto run = keld_tool(play_args(options));
         EXPECT_EQ(run.status, 2) << options.front();
         EXPECT_EQ(run.out, "");

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -101,7 +100,8 @@ int run_play(const CommandArgs& command_args, std::ostream& out, std::ostream& e
     PlaySettings settings;
     check_exclusions(parsed);
     settings.ticks = option_number(parsed, "--ticks", settings.ticks, 0);
-    settings.seed = option_number(parsed, "--seed", settings.seed, std::numeric_limits<int>::min());
+    // Only seeds that repeat: a negative one would mean "from the clock" to the Game.
+    settings.seed = option_number(parsed, "--seed", settings.seed, 0);
     const int every = option_number(parsed, "--every", 70, 1);
     settings.start_level = option_number(parsed, "--level", 0, 1);
     if (settings.start_level > 8) throw UsageError("--level needs a level from 1 to 8");
