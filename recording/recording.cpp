@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -69,7 +70,7 @@ void parse_header_line(int index, const std::vector<std::string>& words, Recordi
     switch (index) {
     case 0: ok = words[1] == "1"; break;
     case 1: ok = words[1].size() == 8 && parse_whole(words[1], start.data_crc, 16); break;
-    case 2: ok = parse_whole(words[1], start.seed); break;
+    case 2: ok = parse_whole(words[1], start.seed) && start.seed >= 0; break; // a negative one draws from the clock
     default: start.control_panel = parse_control_panel(words[1]); break;
     }
     if (!ok) throw std::invalid_argument("header");
@@ -132,6 +133,11 @@ Recording parse_recording(const std::string& text) {
                 recording.events.push_back(parse_state_event(words));
             } else {
                 recording.events.push_back(parse_input_event(words));
+            }
+            // Before that tick the session has already run all the ticks an int can count.
+            if (!recording.events.empty() && recording.events.back().tick == std::numeric_limits<int>::max()) {
+                throw line_error(number, "tick " + std::to_string(recording.events.back().tick) +
+                                             " is past the last tick a session can run");
             }
         } catch (const std::invalid_argument&) {
             // A state line is long: the message shows its start.

@@ -134,6 +134,11 @@ TEST(Recording, ADamagedRecordingGetsAOneLineMessage) {
         {"key code out of range", kHeader + std::string("3 down 128\n"),
          "recording line 5: cannot read \"3 down 128\""},
         {"negative tick", kHeader + std::string("-1 nopad\n"), "recording line 5: cannot read \"-1 nopad\""},
+        {"negative seed, which no replay repeats", "keld-recording 1\ndata 1234abcd\nseed -3\ncontrol-panel none\n",
+         "recording line 3: cannot read \"seed -3\""},
+        // Without an end line the session would run one tick past the largest tick count.
+        {"an event at the last tick a count can name", kHeader + std::string("2147483647 nopad\n"),
+         "recording line 5: tick 2147483647 is past the last tick a session can run"},
         {"events out of order", kHeader + std::string("9 down 57\n8 up 57\n"),
          "recording line 6: tick 8 comes after tick 9"},
         {"end line without its frame", kHeader + std::string("end ticks 20 quit 0 level 1 score 0 lives 3 outcome 0\n"),
