@@ -3,7 +3,8 @@
 # at the lowest priority, and prints a line per target: its run time, the executions and
 # the findings. A target starts from its seeds in fuzz/corpus/<target> and from what
 # earlier runs kept in build/fuzz/corpus/<target>; what it finds lands in
-# build/fuzz/findings. The fuzz preset must be built first.
+# build/fuzz/findings. Each target's dictionary, fuzz/dictionaries/<target>.dict, tells the fuzzer
+# the format's words and the numbers at its boundaries. The fuzz preset must be built first.
 # Usage: scripts/fuzz.sh [--seeds] SECONDS [TARGET...]     (all targets when none is named)
 #   --seeds  starts from the seeds alone and keeps nothing (what CI runs)
 set -euo pipefail
@@ -39,8 +40,11 @@ for target in "${targets[@]}"; do
   code=0
   start=$SECONDS
   touch build/fuzz/logs/$target.start
+  # A target's words and edge numbers, where it has a dictionary.
+  dictionary=()
+  if [ -f "fuzz/dictionaries/$target.dict" ]; then dictionary=(-dict="fuzz/dictionaries/$target.dict"); fi
   # New inputs go to the first folder; the seeds in fuzz/ stay as they are.
-  nice -n 19 "$bin/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=60 \
+  nice -n 19 "$bin/$target" "${dictionary[@]}" -max_total_time="$seconds" -print_final_stats=1 -timeout=60 \
     -artifact_prefix="build/fuzz/findings/$target-" "$corpus" "fuzz/corpus/$target" > "$log" 2>&1 || code=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   # Crashes, leaks, time-outs and memory exhaustion; a slow unit (kept too) is no finding.
