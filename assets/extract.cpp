@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "dosexe/lzexe.h"
@@ -19,6 +18,8 @@ constexpr const char* kManifestName = "MANIFEST.TXT";
 constexpr const char* kManifestHeader = "KeldPort assets 1";
 constexpr const char* kManifestSource = "VELT.EXE 1.12";
 constexpr int kManifestEntryCount = 18;
+// Held while one process extracts; kept in the Assets folder, as the folder it guards.
+constexpr const char* kLockName = ".extraction.lock";
 
 void report(const ProgressFn& progress, const std::string& text) {
     if (progress) progress(text);
@@ -104,12 +105,22 @@ std::string verify_entry(const std::filesystem::path& folder, const ManifestEntr
     return "";
 }
 
-std::ifstream open_manifest(const std::filesystem::path& folder) { return std::ifstream(folder / kManifestName); }
+// Read whole first, so that a manifest that is no regular file cannot block the check.
+std::istringstream open_manifest(const std::filesystem::path& folder) {
+    try {
+        const Bytes bytes = read_whole_file(folder / kManifestName);
+        return std::istringstream(std::string(bytes.begin(), bytes.end()));
+    } catch (const std::exception&) {
+        std::istringstream none;
+        none.setstate(std::ios::failbit);
+        return none;
+    }
+}
 
 } // namespace
 
 CheckResult check_assets(const std::filesystem::path& folder) {
-    std::ifstream manifest = open_manifest(folder);
+    std::istringstream manifest = open_manifest(folder);
     std::string line;
     if (!manifest || !std::getline(manifest, line) || !line.starts_with(kManifestHeader)) {
         return {false, "Assets have not been extracted yet."};
@@ -147,6 +158,13 @@ void extract_assets(const std::filesystem::path& game_folder, const std::filesys
     if (!game.ok) throw Error(game.message);
 
     create_assets_folder(assets_folder);
+    // Two programs started at once (a double-click too many) extract one after the other;
+    // the one that waited finds the other's extraction ready and plays from it.
+    const ProcessLock lock(assets_folder / kLockName);
+    if (lock.waited() && check_assets(assets_folder).ok) {
+        report(progress, "Assets extracted.");
+        return;
+    }
     // Without a manifest an interrupted extraction is never taken for a finished one.
     remove_manifest(assets_folder);
 

@@ -2,13 +2,30 @@
 
 #include "formats/error.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #ifdef _WIN32
+#include <chrono>
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
 #include <share.h>
+#include <sys/stat.h>
+#include <thread>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace gw2 {
@@ -20,13 +37,85 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// Only a regular file is opened: a FIFO or a device where a file is expected would block
+// the reader for ever or never end.
 FileHandle open_for_reading(const std::filesystem::path& path) {
 #ifdef _WIN32
     // _SH_DENYNO: neither readers nor writers are locked out while we read.
-    return FileHandle(_wfsopen(path.c_str(), L"rb", _SH_DENYNO));
+    FileHandle file(_wfsopen(path.c_str(), L"rb", _SH_DENYNO));
+    struct _stat64 status {};
+    if (file && (_fstat64(_fileno(file.get()), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)) file.reset();
+    return file;
 #else
-    return FileHandle(std::fopen(path.c_str(), "rb"));
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    FileHandle file(::fdopen(descriptor, "rb"));
+    if (!file) ::close(descriptor);
+    return file;
 #endif
+}
+
+int process_id() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+// A link is followed to the file it names, so that the player's link stays a link.
+std::filesystem::path followed_links(std::filesystem::path path) {
+    std::error_code error;
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// The process id in a temporary name of ours for `target`, or -1 when the name is not one.
+int writer_of(const std::filesystem::path& entry, const std::filesystem::path& target) {
+    const std::string name = path_text(entry.filename());
+    const std::string stem = path_text(target.filename()) + ".";
+    if (!name.starts_with(stem) || !name.ends_with(".part")) return -1;
+    const std::string digits = name.substr(stem.size(), name.size() - stem.size() - 5);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
+}
+
+bool process_gone(int id) {
+#ifdef _WIN32
+    (void)id;
+    return true; // a file still open in another process cannot be removed there
+#else
+    return ::kill(id, 0) != 0 && errno == ESRCH;
+#endif
+}
+
+// What a writer killed before its rename left beside the target.
+void remove_stale_temporaries(const std::filesystem::path& target) {
+    std::error_code error;
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const int writer = writer_of(entries->path(), target);
+        if (writer >= 0 && writer != process_id() && process_gone(writer)) {
+            std::error_code ignored;
+            std::filesystem::remove(entries->path(), ignored);
+        }
+    }
+}
+
+bool made_read_only(const std::filesystem::file_status& status) {
+    return std::filesystem::is_regular_file(status) &&
+           (status.permissions() & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
 }
 
 #ifndef _WIN32
@@ -82,23 +171,37 @@ std::string valid_utf8(const std::string& text) {
 
 } // namespace
 
-Bytes read_whole_file(const std::filesystem::path& path) {
+Bytes read_file_start(const std::filesystem::path& path, std::size_t most) {
     FileHandle file = open_for_reading(path);
     if (!file) throw Error("cannot open " + path_text(path));
     Bytes bytes;
     unsigned char buffer[65536];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+    while (bytes.size() < most) {
+        const std::size_t wanted = std::min(sizeof buffer, most - bytes.size());
+        const std::size_t got = std::fread(buffer, 1, wanted, file.get());
         bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer) break;
+        if (got < wanted) break;
     }
     if (std::ferror(file.get())) throw Error("cannot open " + path_text(path));
     return bytes;
 }
 
-bool write_file_replacing(const std::filesystem::path& target, const void* data, std::size_t size, bool text_mode) {
+Bytes read_whole_file(const std::filesystem::path& path) {
+    return read_file_start(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
     std::filesystem::path temporary = target;
-    temporary += ".part";
+    temporary += "." + std::to_string(process_id()) + ".part";
+    return temporary;
+}
+
+bool write_file_replacing(const std::filesystem::path& path, const void* data, std::size_t size, bool text_mode) {
+    const std::filesystem::path target = followed_links(path);
+    std::error_code error;
+    const std::filesystem::file_status old_status = std::filesystem::status(target, error);
+    if (made_read_only(old_status)) return false; // the player's choice, kept
+    const std::filesystem::path temporary = temporary_path_for(target);
     bool written = false;
     {
         const auto mode = std::ios::out | std::ios::trunc | (text_mode ? std::ios::openmode{} : std::ios::binary);
@@ -109,14 +212,61 @@ bool write_file_replacing(const std::filesystem::path& target, const void* data,
             written = !out.fail();
         }
     }
-    std::error_code error;
+    if (written && std::filesystem::is_regular_file(old_status)) {
+        std::filesystem::permissions(temporary, old_status.permissions(), error); // a private file stays private
+    }
     if (written) {
         std::filesystem::rename(temporary, target, error);
-        if (!error) return true;
+        if (!error) {
+            remove_stale_temporaries(target);
+            return true;
+        }
     }
     std::filesystem::remove(temporary, error);
     return false;
 }
+
+#ifdef _WIN32
+ProcessLock::ProcessLock(const std::filesystem::path& path) {
+    // Opened without sharing, the file is the lock. Another process's open fails with
+    // EACCES while it is held; so does one in a folder that cannot be written, which is
+    // why the wait ends after two minutes.
+    using namespace std::chrono_literals;
+    const auto give_up = std::chrono::steady_clock::now() + 2min;
+    while (_wsopen_s(&descriptor_, path.c_str(), _O_RDWR | _O_CREAT | _O_NOINHERIT, _SH_DENYRW, _S_IREAD | _S_IWRITE) !=
+           0) {
+        descriptor_ = -1;
+        std::error_code error;
+        if (errno != EACCES || !std::filesystem::exists(path, error) || std::chrono::steady_clock::now() > give_up) {
+            return;
+        }
+        waited_ = true;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+ProcessLock::~ProcessLock() {
+    if (descriptor_ >= 0) _close(descriptor_);
+}
+#else
+ProcessLock::ProcessLock(const std::filesystem::path& path)
+    : descriptor_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (descriptor_ < 0) return;
+    if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
+    waited_ = true;
+    while (::flock(descriptor_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+            return;
+        }
+    }
+}
+
+ProcessLock::~ProcessLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+#endif
 
 std::filesystem::path path_from_host(std::string_view text) {
 #ifdef _WIN32

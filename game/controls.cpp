@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 
 #include "formats/bytes.h"
 #include "formats/file_io.h"
@@ -30,12 +29,8 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 bool Game::load_control_panel() {
     try {
-        std::ifstream in(options.control_panel_path, std::ios::binary);
-        if (!in) return false;
-        std::array<char, ControlPanel::kFileSize> read{};
-        in.read(read.data(), static_cast<std::streamsize>(read.size()));
-        if (in.gcount() < static_cast<std::streamsize>(read.size())) return false;
-        const gw2::Bytes bytes(read.begin(), read.end());
+        const gw2::Bytes bytes = gw2::read_file_start(options.control_panel_path, ControlPanel::kFileSize);
+        if (bytes.size() < ControlPanel::kFileSize) return false;
         // Bit 7 cleared: every stored code indexes inside the 128-key table.
         for (std::size_t i = 0; i < control_panel.scan_codes.size(); ++i) {
             control_panel.scan_codes[i] = bytes[i] & 0x7F;

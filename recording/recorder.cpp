@@ -1,7 +1,7 @@
 #include "recording/recorder.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -18,12 +18,14 @@ RecordingStart recording_start(const gw2::GameData& data, std::int32_t seed,
     start.seed = seed;
     if (control_panel_path.empty()) return start;
     try {
-        std::ifstream in(control_panel_path, std::ios::binary);
+        const gw2::Bytes read = gw2::read_file_start(control_panel_path, kControlPanelBytes);
         ControlPanelBytes bytes{};
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (in.gcount() == static_cast<std::streamsize>(bytes.size())) start.control_panel = bytes;
+        if (read.size() == bytes.size()) {
+            std::copy(read.begin(), read.end(), bytes.begin());
+            start.control_panel = bytes;
+        }
     } catch (const std::exception&) {
-        // a path that is no valid UTF-8 cannot be opened by the Game either
+        // none that the Game could read either
     }
     return start;
 }

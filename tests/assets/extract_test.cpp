@@ -126,7 +126,7 @@ TEST_F(ExtractTest, AManifestThatCannotBeWrittenIsReported) {
     const std::filesystem::path assets = temp_.path() / "Assets";
     std::filesystem::create_directories(assets / "MANIFEST.TXT" / "inside");
     EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), assets, {}); }), "cannot write MANIFEST.TXT");
-    EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT.part"));
+    EXPECT_FALSE(std::filesystem::exists(temporary_path_for(assets / "MANIFEST.TXT")));
 }
 
 // A small file fits the stream's buffer, so a full disk shows only when it is flushed at
@@ -136,20 +136,20 @@ TEST_F(ExtractTest, AFullDiskIsReportedEvenWhenItShowsOnlyAtClosing) {
     const std::filesystem::path assets = temp_.path() / "Assets";
     const struct {
         const char* target;
-        const char* temporary;
         std::string message;
     } cases[] = {
-        {"TITLE1.GW2", "TITLE1.GW2.part", "cannot write " + path_text(assets / "TITLE1.GW2")},
-        {"MANIFEST.TXT", "MANIFEST.TXT.part", "cannot write MANIFEST.TXT"},
+        {"TITLE1.GW2", "cannot write " + path_text(assets / "TITLE1.GW2")},
+        {"MANIFEST.TXT", "cannot write MANIFEST.TXT"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(assets);
         std::filesystem::create_directories(assets);
-        std::filesystem::create_symlink("/dev/full", assets / c.temporary);
+        const std::filesystem::path temporary = temporary_path_for(assets / c.target);
+        std::filesystem::create_symlink("/dev/full", temporary);
         EXPECT_EQ(message_of([&] { extract_assets(sample_game_folder(), assets, {}); }), c.message);
-        EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT")) << c.temporary;
-        EXPECT_FALSE(std::filesystem::exists(assets / c.target)) << c.temporary; // nothing torn
-        EXPECT_FALSE(std::filesystem::exists(assets / c.temporary)) << c.temporary;
+        EXPECT_FALSE(std::filesystem::exists(assets / "MANIFEST.TXT")) << c.target;
+        EXPECT_FALSE(std::filesystem::exists(assets / c.target)) << c.target; // nothing torn
+        EXPECT_FALSE(std::filesystem::exists(temporary)) << c.target;
     }
 }
 

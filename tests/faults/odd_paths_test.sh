@@ -45,3 +45,18 @@ rm "$preference/CTLPANEL.GW2"
 grep -qx 'quit 1' "$work/play.txt" || fail "the game did not quit: $(cat "$work/play.txt")"
 [ "$(stat -c %s "$preference/CTLPANEL.GW2")" = 14 ] || fail "the control panel was not saved"
 echo "keld-tool: extracted, played and saved the control panel in folders with odd names"
+
+# Names that are not UTF-8 at all (Linux allows any bytes but '/'): an archive unpacked
+# with Latin-1 names holds the game, the preference folder lies in another such folder.
+latin1="$work/"$'\xc4'"rger"
+export XDG_DATA_HOME="$work/spiele-"$'\xe4'
+preference="$XDG_DATA_HOME/KeldPort/KELD"
+"$keld_tool" sample-data "$latin1/Game" || fail "sample-data into a Latin-1 folder failed"
+expect "check-game in a Latin-1 folder" "Grimwold (Vantorel, version 1.12) found." "$("$keld_tool" check-game "$latin1/Game")"
+install_keld "$latin1"
+run_keld "$latin1" 100 --square-pixels
+expect "keld's exit code in a Latin-1 folder" 0 "$code"
+expect "what keld printed in a Latin-1 folder" "" "$(cat "$keld_log")"
+expect "check-assets in a Latin-1 folder" "Assets ready." "$("$keld_tool" check-assets "$latin1/Assets")"
+expect "keld.ini in a Latin-1 folder" $'fullscreen=0\nsquare_pixels=1\nsoft_sound=0' "$(cat "$preference/keld.ini")"
+echo "keld: extracted, played and saved keld.ini in folders whose names are not UTF-8"

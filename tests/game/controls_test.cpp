@@ -101,17 +101,17 @@ TEST(ControlPanelFile, AFailedSaveKeepsTheOldFileWhole) {
     game.control_panel.high_score = 99999;
 
     // The new file cannot be written: the name it is written under first is taken.
-    std::filesystem::create_directories(folder.path() / "CTLPANEL.GW2.part" / "taken");
+    std::filesystem::create_directories(gw2::temporary_path_for(path) / "taken");
     EXPECT_FALSE(game.save_control_panel());
     EXPECT_EQ(gw2::read_whole_file(path), old_file);
 
     // The new file is written but cannot take the target's place: it is removed again.
-    std::filesystem::remove_all(folder.path() / "CTLPANEL.GW2.part");
+    std::filesystem::remove_all(gw2::temporary_path_for(path));
     const std::filesystem::path blocked = folder.file("blocked");
     std::filesystem::create_directories(folder.path() / "blocked" / "inside");
     game.options.control_panel_path = blocked;
     EXPECT_FALSE(game.save_control_panel());
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "blocked.part"));
+    EXPECT_FALSE(std::filesystem::exists(gw2::temporary_path_for(blocked)));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "blocked" / "inside"));
 
 #ifndef _WIN32

@@ -95,7 +95,7 @@ TEST(LauncherSettings, AFailedSaveLeavesTheOldFileWhole) {
     const auto path = folder.path() / "keld.ini";
     write_text(path, "fullscreen=1\nvolume=3\n");
     // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(folder.path() / "keld.ini.part");
+    std::filesystem::create_directory(gw2::temporary_path_for(path));
 
     SettingsMap settings = load_settings_map(path);
     set_on(settings, "fullscreen", false);

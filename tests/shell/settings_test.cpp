@@ -120,7 +120,7 @@ TEST(SaveSettings, AFailedWriteLeavesTheOldFileWhole) {
         const auto ini = folder.path() / "keld.ini";
         const std::string old = "fullscreen=1\nsquare_pixels=1\nsoft_sound=1\n";
         write_text(ini, old);
-        c.spoil(std::filesystem::path(ini) += ".part");
+        c.spoil(gw2::temporary_path_for(ini));
 
         save_settings(ini, Settings{});
 
