@@ -105,42 +105,41 @@ TEST(PlayCommand, SameInputSameOutputAndTheControlPanelsKeys) {
 TEST(PlayCommand, ARunFromASavedStateWritesTheStraightRunsFramesAndSamplesFromItsTick) {
     const gw2::test::TempFolder folder;
     gw2::test::write_text(folder.path() / "input.txt", "60 down 0x39\n62 up 0x39\n300 down 0x4d\n800 up 0x4d\n");
-    const std::string input = folder.prefix() + "input.txt";
-    const std::string state = folder.prefix() + "at700.state";
-    const auto straight = keld_tool(
-        play_args({"--input", input, "--ticks", "1000", "--save-state", "700", state, "--frames",
-                   folder.prefix() + "straight", "--every", "100", "--wav", folder.prefix() + "straight.wav"}));
+    const std::string input = folder.file("input.txt");
+    const std::string state = folder.file("at700.state");
+    const auto straight =
+        keld_tool(play_args({"--input", input, "--ticks", "1000", "--save-state", "700", state, "--frames",
+                             folder.file("straight"), "--every", "100", "--wav", folder.file("straight.wav")}));
     ASSERT_EQ(straight.status, 0) << straight.err;
     const auto resumed =
-        keld_tool(play_args({"--state", state, "--input", input, "--ticks", "1000", "--frames",
-                             folder.prefix() + "resumed", "--every", "100", "--wav", folder.prefix() + "resumed.wav"}));
+        keld_tool(play_args({"--state", state, "--input", input, "--ticks", "1000", "--frames", folder.file("resumed"),
+                             "--every", "100", "--wav", folder.file("resumed.wav")}));
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     EXPECT_EQ(resumed.out, straight.out);
 
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "resumed")) {
         names.push_back(entry.path().filename().string());
-        EXPECT_EQ(gw2::read_whole_file(gw2::path_to_utf8(entry.path())),
-                  gw2::read_whole_file(folder.prefix() + "straight/" + names.back()));
+        EXPECT_EQ(gw2::read_whole_file(entry.path()), gw2::read_whole_file(folder.file("straight") / names.back()));
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"frame-000700.png", "frame-000800.png", "frame-000900.png",
                                                "frame-001000.png"}));
-    const gw2::Bytes all = gw2::read_whole_file(folder.prefix() + "straight.wav");
-    const gw2::Bytes tail = gw2::read_whole_file(folder.prefix() + "resumed.wav");
+    const gw2::Bytes all = gw2::read_whole_file(folder.file("straight.wav"));
+    const gw2::Bytes tail = gw2::read_whole_file(folder.file("resumed.wav"));
     ASSERT_GT(tail.size(), 44u);
     EXPECT_TRUE(std::equal(tail.begin() + 44, tail.end(), all.end() - static_cast<std::ptrdiff_t>(tail.size() - 44)));
 }
 
 TEST(PlayCommand, NoStateOutsideLevelPlayAndNoRunFromADamagedOne) {
     const gw2::test::TempFolder folder;
-    const std::string state = folder.prefix() + "out.state";
+    const std::string state = folder.file("out.state");
     for (const auto& [options, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--save-state", "10", state},
               "no save state can be taken after tick 10: the game is not playing a level then"},
              {{"--ticks", "100", "--save-state", "200", state},
               "no save state can be taken after tick 200: the run ends after 100 ticks"},
-             {{"--state", folder.prefix() + "missing.state"}, ""},
+             {{"--state", folder.file("missing.state")}, ""},
          }) {
         const auto run = keld_tool(play_args(options));
         EXPECT_EQ(run.status, 1) << options.front();
@@ -151,7 +150,7 @@ TEST(PlayCommand, NoStateOutsideLevelPlayAndNoRunFromADamagedOne) {
         EXPECT_FALSE(std::filesystem::exists(state));
     }
     gw2::test::write_text(folder.path() / "bad.state", "keld-state 1\ndata 0\n");
-    const auto damaged = keld_tool(play_args({"--state", folder.prefix() + "bad.state", "--save-state", "5", state}));
+    const auto damaged = keld_tool(play_args({"--state", folder.file("bad.state"), "--save-state", "5", state}));
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.err, "the save state is damaged\n");
     EXPECT_FALSE(std::filesystem::exists(state));

@@ -81,7 +81,7 @@ TEST(SaveState, ARecordingWithALoadAndARewindReplaysToItsEndLine) {
     gw2::test::write_text(folder.path() / "session.recording", text);
 
     const auto replay =
-        keld_tool({"play", gw2::test::sample_game_folder(), "--replay", folder.prefix() + "session.recording"});
+        keld_tool({"play", gw2::test::sample_game_folder(), "--replay", folder.file("session.recording")});
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.err, "");
     EXPECT_EQ(keld::parse_recording(text).events.size(), 11u);
@@ -89,7 +89,7 @@ TEST(SaveState, ARecordingWithALoadAndARewindReplaysToItsEndLine) {
     text.replace(text.find("900 state ") + 20, 4, "!!!!");
     gw2::test::write_text(folder.path() / "session.recording", text);
     const auto broken =
-        keld_tool({"play", gw2::test::sample_game_folder(), "--replay", folder.prefix() + "session.recording"});
+        keld_tool({"play", gw2::test::sample_game_folder(), "--replay", folder.file("session.recording")});
     EXPECT_EQ(broken.status, 1);
     EXPECT_EQ(broken.err.substr(0, 40), "recording line 10: cannot read \"900 stat");
 }
