@@ -13,6 +13,10 @@ struct Settings {
     bool fullscreen = false;
     bool square_pixels = false;
     bool soft_sound = false;
+    // The index of the chosen name in the setting's Choice row.
+    int presenter = 0;
+    int scaling = 0;
+    int screenshots = 0;
 };
 
 // A setting that is on or off: in keld.ini "1" exactly is on and any other value off.
@@ -20,9 +24,16 @@ struct OnOff {
     bool Settings::*field;
 };
 
-// How a setting's value is held, read and written. A setting of another kind (a number,
-// a choice of names) adds its alternative here and its cases to settings_file.cpp.
-using SettingValue = std::variant<OnOff>;
+// A setting that is one of a few names, held as the index of its name. The first name is
+// the default, which any other text in keld.ini also reads as. Unused names are empty.
+struct Choice {
+    int Settings::*field;
+    std::array<std::string_view, 3> names;
+};
+
+// How a setting's value is held, read and written. A setting of another kind (a number)
+// adds its alternative here and its cases to settings_file.cpp.
+using SettingValue = std::variant<OnOff, Choice>;
 
 // A command-line switch that sets the setting to `value` (1 on, 0 off).
 struct Switch {
@@ -67,6 +78,13 @@ inline constexpr std::array kSettingRows = {
                {},
                {{{keld::host::kF8}}},
                "F8", "soft speaker sound on and off"},
+    // How the picture reaches the window: "auto" takes SDL's renderer where it draws on a
+    // GPU and the window's own pixels where it would draw on the CPU.
+    SettingRow{"presenter", Choice{&Settings::presenter, {"auto", "renderer", "window"}}, "Presenting", 0, {}, {}},
+    // How 4:3 stretches the 200 rows: "sharp" makes every row equally tall.
+    SettingRow{"scaling", Choice{&Settings::scaling, {"nearest", "sharp"}}, "4:3 scaling", 0, {}, {}},
+    // "frame_and_window" also saves the picture as the window showed it.
+    SettingRow{"screenshots", Choice{&Settings::screenshots, {"frame", "frame_and_window"}}, "Screenshots", 0, {}, {}},
 };
 // clang-format on
 

@@ -53,23 +53,53 @@ const SettingRow* find_setting(std::string_view key) {
     return nullptr;
 }
 
+namespace {
+
+int choice_count(const Choice& choice) {
+    int count = 0;
+    while (count < static_cast<int>(choice.names.size()) && !choice.names[static_cast<std::size_t>(count)].empty())
+        ++count;
+    return count;
+}
+
+} // namespace
+
 int current_value(const SettingRow& row, const Settings& settings) {
+    if (const auto* choice = std::get_if<Choice>(&row.value)) return settings.*choice->field;
     return settings.*std::get<OnOff>(row.value).field ? 1 : 0;
 }
 
 void set_value(const SettingRow& row, int value, Settings& settings) {
+    if (const auto* choice = std::get_if<Choice>(&row.value)) {
+        settings.*choice->field = value >= 0 && value < choice_count(*choice) ? value : 0;
+        return;
+    }
     settings.*std::get<OnOff>(row.value).field = value != 0;
 }
 
 void step_value(const SettingRow& row, Settings& settings) {
+    if (const auto* choice = std::get_if<Choice>(&row.value)) {
+        set_value(row, (current_value(row, settings) + 1) % choice_count(*choice), settings);
+        return;
+    }
     set_value(row, 1 - current_value(row, settings), settings);
 }
 
 std::string value_text(const SettingRow& row, const Settings& settings) {
+    if (const auto* choice = std::get_if<Choice>(&row.value))
+        return std::string(choice->names[static_cast<std::size_t>(current_value(row, settings))]);
     return current_value(row, settings) != 0 ? "1" : "0";
 }
 
 void read_value(const SettingRow& row, std::string_view text, Settings& settings) {
+    if (const auto* choice = std::get_if<Choice>(&row.value)) {
+        int value = 0;
+        for (int i = 0; i < choice_count(*choice); ++i) {
+            if (choice->names[static_cast<std::size_t>(i)] == text) value = i;
+        }
+        set_value(row, value, settings);
+        return;
+    }
     set_value(row, text == "1" ? 1 : 0, settings);
 }
 
@@ -82,8 +112,12 @@ void apply_settings_map(const SettingsMap& map, Settings& settings) {
 
 std::string format_settings(const Settings& settings) {
     std::string text;
-    for (const SettingRow& row : kSettingRows)
+    for (const SettingRow& row : kSettingRows) {
+        // A choice is written only once it differs from its default, so that the file of a
+        // player who never made one keeps the three lines the game has always written.
+        if (std::holds_alternative<Choice>(row.value) && current_value(row, settings) == 0) continue;
         text.append(row.key).append("=").append(value_text(row, settings)) += '\n';
+    }
     return text;
 }
 

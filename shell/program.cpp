@@ -152,7 +152,8 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         return fail();
     }
 
-    const StartedWindow window = open_window_and_video(platform, data, settings, PresenterSetting::automatic);
+    const StartedWindow window =
+        open_window_and_video(platform, data, settings, static_cast<PresenterSetting>(settings.presenter));
     if (!window.ok) {
         show_error(platform, "Cannot open a window: " + window.error);
         return fail();

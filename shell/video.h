@@ -16,7 +16,8 @@
 namespace keld {
 
 // Which way the picture reaches the window: decided at start (through SDL's renderer when
-// it draws on a GPU, else through the window's own pixels), or forced either way.
+// it draws on a GPU, else through the window's own pixels), or forced either way. In the
+// order of the names of the setting "presenter".
 enum class PresenterSetting { automatic, renderer, window_surface };
 
 // Whether a renderer of this name (Platform::renderer_name) draws on the CPU: SDL's own

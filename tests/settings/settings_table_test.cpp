@@ -70,5 +70,25 @@ TEST(SettingsTable, AStepTurnsASettingOverAndASwitchSetsIt) {
     EXPECT_EQ(format_settings(settings), three_lines(false, false, false));
 }
 
+TEST(SettingsTable, AChoiceReadsItsNamesAndIsWrittenOnlyAwayFromItsDefault) {
+    const SettingRow& row = *find_setting("presenter");
+    Settings settings;
+    for (const auto& [text, value] : {std::pair{"window", 2}, std::pair{"renderer", 1}, std::pair{"Window", 0},
+                                      std::pair{"", 0}, std::pair{"auto", 0}}) {
+        SCOPED_TRACE(text);
+        settings.presenter = 1;
+        read_value(row, text, settings);
+        EXPECT_EQ(settings.presenter, value);
+    }
+    EXPECT_EQ(format_settings(settings), three_lines(false, false, false));
+    step_value(row, settings);
+    step_value(row, settings);
+    EXPECT_EQ(format_settings(settings), three_lines(false, false, false) + "presenter=window\n");
+    step_value(row, settings); // round to the first name
+    EXPECT_EQ(value_text(row, settings), "auto");
+    set_value(row, 7, settings); // out of range: the default
+    EXPECT_EQ(settings.presenter, 0);
+}
+
 } // namespace
 } // namespace gw2
