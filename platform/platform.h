@@ -53,6 +53,15 @@ struct WindowPixels {
     std::uint32_t opaque_bits = 0; // the alpha channel's bits, when the format has one
 };
 
+// How the frame is scaled into its destination: without smoothing (factors 0), or first
+// by these whole factors without smoothing and then with linear filtering.
+struct FrameScaling {
+    int whole_x = 0;
+    int whole_y = 0;
+    bool smooth() const { return whole_x > 0 && whole_y > 0; }
+    bool operator==(const FrameScaling&) const = default;
+};
+
 // In window pixels.
 struct FrameRect {
     float x = 0;
@@ -115,8 +124,9 @@ public:
     virtual bool create_frame_texture(int width, int height) = 0;
     // A whole frame of 4 bytes R, G, B, A per pixel, row by row.
     virtual void upload_frame(std::span<const std::uint8_t> rgba) = 0;
-    // Clears the window to black, draws the frame into the destination and shows the result.
-    virtual void present(const FrameRect& destination) = 0;
+    // Clears the window to black, draws the frame into the destination, scaled as asked,
+    // and shows the result.
+    virtual void present(const FrameRect& destination, const FrameScaling& scaling) = 0;
 
     // The window-surface path: the pixels to write, valid until show_window_pixels (ask
     // again for each picture: they move when the window is resized), then shown.

@@ -152,7 +152,7 @@ public:
         texture_.reset(
             SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height));
         if (!texture_) return false;
-        Api::set_nearest_scaling(texture_.get());
+        Api::set_smoothing(texture_.get(), false);
         // The frame is opaque. SDL blends any texture whose format has alpha, which makes a
         // software rasteriser read back and mix every pixel of the window at each present.
         SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
@@ -168,13 +168,17 @@ public:
         SDL_UpdateTexture(texture_.get(), nullptr, rgba.data(), texture_width_ * kBytesPerPixel);
     }
 
-    void present(const FrameRect& destination) {
+    void present(const FrameRect& destination, const FrameScaling& scaling) {
         if (!renderer_) return;
+        SDL_Texture* shown = texture_.get();
+        // Sharp: the frame scaled by the whole factors into a texture of their size without
+        // smoothing, which is then drawn smoothly the rest of the way.
+        if (shown != nullptr && scaling.smooth() && draw_scaled_frame(scaling)) shown = scaled_.get();
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
-        if (texture_) {
+        if (shown != nullptr) {
             const SDL_FRect rect = to_sdl(destination);
-            Api::draw_texture(renderer_.get(), texture_.get(), &rect);
+            Api::draw_texture(renderer_.get(), shown, &rect);
         }
         SDL_RenderPresent(renderer_.get());
     }
@@ -185,8 +189,9 @@ public:
         SDL_HideWindow(window_.get());
     }
 
-    // The texture before the renderer, which would free it underneath us, then the window.
+    // The textures before the renderer, which would free them underneath us, then the window.
     void close() {
+        scaled_.reset();
         texture_.reset();
         renderer_.reset();
         window_.reset();
@@ -197,12 +202,33 @@ public:
     SDL_Window* window() const { return window_.get(); }
 
 private:
+    bool draw_scaled_frame(const FrameScaling& scaling) {
+        const int width = texture_width_ * scaling.whole_x;
+        const int height = texture_height_ * scaling.whole_y;
+        if (!scaled_ || scaled_width_ != width || scaled_height_ != height) {
+            scaled_.reset(
+                SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, width, height));
+            if (!scaled_) return false;
+            Api::set_smoothing(scaled_.get(), true);
+            SDL_SetTextureBlendMode(scaled_.get(), SDL_BLENDMODE_NONE);
+            scaled_width_ = width;
+            scaled_height_ = height;
+        }
+        if (!Api::set_target(renderer_.get(), scaled_.get())) return false;
+        Api::draw_texture(renderer_.get(), texture_.get(), nullptr);
+        Api::set_target(renderer_.get(), nullptr);
+        return true;
+    }
+
     PresentPath path_ = PresentPath::renderer;
     VideoOwner<SDL_Window> window_;
     VideoOwner<SDL_Renderer> renderer_;
     VideoOwner<SDL_Texture> texture_;
     int texture_width_ = 0;
     int texture_height_ = 0;
+    VideoOwner<SDL_Texture> scaled_; // the sharp scaling's whole-factor image
+    int scaled_width_ = 0;
+    int scaled_height_ = 0;
 };
 
 } // namespace keld::sdl

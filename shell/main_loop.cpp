@@ -23,7 +23,12 @@ bool MainLoop::run_pass() {
     if (presented) pacer_.presented(pass_start_ns_);
     if (screenshot_asked_) {
         // The frame just shown, as the player saw it when the pass ended.
-        screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, local_time_now());
+        const std::tm now = local_time_now();
+        screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, now);
+        if (settings_.screenshots == kWindowScreenshots) {
+            WindowPicture picture = window_picture(machine_, platform_.output_size(), settings_);
+            screenshots_.save(std::move(picture.rgba), picture.size.width, picture.size.height, now, "-window");
+        }
         screenshot_asked_ = false;
     }
     clock_.end_pass();

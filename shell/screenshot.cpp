@@ -9,16 +9,12 @@
 
 namespace keld {
 
-std::string screenshot_name(const std::tm& time, int number) {
+std::string screenshot_name(const std::tm& time, int number, std::string_view suffix) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "keld-%Y-%m-%d_%H-%M-%S", &time);
-    char name[48];
-    if (number > 1) {
-        std::snprintf(name, sizeof name, "%s-%d.png", stamp, number);
-    } else {
-        std::snprintf(name, sizeof name, "%s.png", stamp);
-    }
-    return name;
+    std::string name = stamp;
+    if (number > 1) name += "-" + std::to_string(number);
+    return name.append(suffix) + ".png";
 }
 
 std::tm local_time_now() {
@@ -53,18 +49,18 @@ void ScreenshotWriter::wait() {
     writing_.clear();
 }
 
-std::filesystem::path ScreenshotWriter::free_path(const std::tm& time) {
+std::filesystem::path ScreenshotWriter::free_path(const std::tm& time, std::string_view suffix) {
     for (int number = 1;; ++number) {
-        std::filesystem::path path = folder_ / screenshot_name(time, number);
+        std::filesystem::path path = folder_ / screenshot_name(time, number, suffix);
         std::error_code ignored;
         if (chosen_.count(path) == 0 && !std::filesystem::exists(path, ignored)) return path;
     }
 }
 
-std::filesystem::path ScreenshotWriter::save(std::vector<std::uint8_t> rgba, int width, int height,
-                                             const std::tm& time) {
+std::filesystem::path ScreenshotWriter::save(std::vector<std::uint8_t> rgba, int width, int height, const std::tm& time,
+                                             std::string_view suffix) {
     if (folder_.empty() || rgba.empty()) return {};
-    std::filesystem::path path = free_path(time);
+    std::filesystem::path path = free_path(time, suffix);
     chosen_.insert(path);
     std::erase_if(writing_, [](const std::future<void>& writing) {
         return writing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

@@ -1,6 +1,7 @@
 #include "shell/video.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <utility>
 #include <variant>
@@ -37,6 +38,29 @@ std::optional<PresentPath> open_presenting_window(Platform& platform, const std:
         if (!platform.open_window(title, width, height, path)) return std::nullopt;
     }
     return path;
+}
+
+WindowPicture window_picture(const Machine& machine, PixelSize window, const Settings& settings) {
+    const PixelRect shown = frame_destination(window, settings.square_pixels);
+    WindowPicture picture;
+    if (shown.width <= 0 || shown.height <= 0) return picture;
+    picture.size = {shown.width, shown.height};
+    picture.rgba.resize(static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height) * 4);
+    // R, G, B, A in memory, as the PNG encoder reads them.
+    WindowPixels target;
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    target.red_shift = kLittle ? 0 : 24;
+    target.green_shift = kLittle ? 8 : 16;
+    target.blue_shift = kLittle ? 16 : 8;
+    target.opaque_bits = kLittle ? 0xFF000000u : 0xFFu;
+    target.pixels = picture.rgba.data();
+    target.width = shown.width;
+    target.height = shown.height;
+    target.pitch = shown.width * 4;
+    const PixelRect all{0, 0, shown.width, shown.height};
+    FrameScaler scaler;
+    scaler.draw(machine.visible_pixels(), machine.palette, target, all, scaling_for(settings, shown));
+    return picture;
 }
 
 std::string presenter_line(PresentPath path, const std::string& renderer_name) {
@@ -94,7 +118,7 @@ void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform
 bool VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {
     bool changed = std::exchange(redraw_, false);
     if (new_frame && take_frame(platform, machine)) changed = true;
-    const Shown now{settings.square_pixels, settings.fullscreen};
+    const Shown now{settings.square_pixels, settings.fullscreen, settings.scaling};
     if (!changed && shown_ == now) return false;
     present(platform, settings);
     shown_ = now;
@@ -117,16 +141,24 @@ bool VideoOutput::take_frame(Platform& platform, const Machine& machine) {
     return true;
 }
 
+FrameScaling scaling_for(const Settings& settings, const PixelRect& destination) {
+    // Square pixels are whole multiples already.
+    if (settings.square_pixels || settings.scaling != kSharpScaling) return {};
+    return sharp_scaling(destination);
+}
+
 void VideoOutput::present(Platform& platform, const Settings& settings) {
     if (path_ == PresentPath::renderer) {
         const PixelRect to = frame_destination(platform.output_size(), settings.square_pixels);
         platform.present(FrameRect{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.width),
-                                   static_cast<float>(to.height)});
+                                   static_cast<float>(to.height)},
+                         scaling_for(settings, to));
         return;
     }
     const WindowPixels target = platform.window_pixels();
     if (target.pixels == nullptr) return;
-    scaler_.draw(indices_, palette_, target, frame_destination({target.width, target.height}, settings.square_pixels));
+    const PixelRect to = frame_destination({target.width, target.height}, settings.square_pixels);
+    scaler_.draw(indices_, palette_, target, to, scaling_for(settings, to));
     platform.show_window_pixels();
 }
 

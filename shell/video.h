@@ -29,6 +29,24 @@ bool renders_on_cpu(std::string_view renderer_name);
 std::optional<PresentPath> open_presenting_window(Platform& platform, const std::string& title, int width, int height,
                                                   PresenterSetting setting);
 
+// The value of the setting "scaling" that asks for sharp 4:3 scaling.
+inline constexpr int kSharpScaling = 1;
+
+// How the frame is scaled into its destination: sharply when the setting asks for it in
+// 4:3, else without smoothing.
+FrameScaling scaling_for(const Settings& settings, const PixelRect& destination);
+
+// The value of the setting "screenshots" that also saves the window's picture.
+inline constexpr int kWindowScreenshots = 1;
+
+// The picture as the window shows it, without the black around it: RGBA rows of
+// `size.width` pixels, scaled as the settings ask into a window of `window` pixels.
+struct WindowPicture {
+    std::vector<std::uint8_t> rgba;
+    PixelSize size;
+};
+WindowPicture window_picture(const Machine& machine, PixelSize window, const Settings& settings);
+
 // The line the program prints at start about how it presents.
 std::string presenter_line(PresentPath path, const std::string& renderer_name);
 
@@ -70,6 +88,7 @@ private:
     struct Shown {
         bool square_pixels;
         bool fullscreen;
+        int scaling;
         bool operator==(const Shown&) const = default;
     };
 

@@ -25,15 +25,18 @@ void BM_ScaleFrameInto960x720(benchmark::State& state) {
     target.width = kWidth;
     target.height = kHeight;
     target.pitch = kWidth * 4;
-    const bool square_pixels = state.range(0) != 0;
+    // 0: 4:3 without smoothing, 1: square pixels, 2: sharp 4:3.
+    const bool square_pixels = state.range(0) == 1;
+    const PixelRect to = frame_destination({kWidth, kHeight}, square_pixels);
+    const FrameScaling scaling = state.range(0) == 2 ? sharp_scaling(to) : FrameScaling{};
     FrameScaler scaler;
     for (auto _ : state) {
-        scaler.draw(indices, palette, target, frame_destination({kWidth, kHeight}, square_pixels));
+        scaler.draw(indices, palette, target, to, scaling);
         benchmark::DoNotOptimize(window.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
-BENCHMARK(BM_ScaleFrameInto960x720)->Arg(0)->Arg(1);
+BENCHMARK(BM_ScaleFrameInto960x720)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_MemcpyOf960x720WindowBytes(benchmark::State& state) {
     std::vector<std::uint32_t> from(std::size_t{kWidth} * kHeight, 1);

@@ -57,9 +57,10 @@ void FakePlatform::upload_frame(std::span<const std::uint8_t> rgba) {
     uploads.emplace_back(rgba.begin(), rgba.end());
 }
 
-void FakePlatform::present(const FrameRect& destination) {
+void FakePlatform::present(const FrameRect& destination, const FrameScaling& scaling) {
     calls.push_back("present");
     presents.push_back(destination);
+    scalings.push_back(scaling);
     if (refresh_ns > 0) time_ns = (time_ns / refresh_ns + 1) * refresh_ns;
     if (on_present) on_present();
 }

@@ -48,6 +48,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::vector<std::uint8_t>> uploads;
     std::vector<FrameRect> presents;    // the renderer path's destinations
+    std::vector<FrameScaling> scalings; // and how each was scaled
     std::vector<PresentPath> opened;    // each window's path
     std::vector<std::uint32_t> surface; // the window's pixels on the surface path, row by row
     int surface_shows = 0;
@@ -75,7 +76,7 @@ public:
     void hide_cursor() override;
     bool create_frame_texture(int width, int height) override;
     void upload_frame(std::span<const std::uint8_t> rgba) override;
-    void present(const FrameRect& destination) override;
+    void present(const FrameRect& destination, const FrameScaling& scaling) override;
     WindowPixels window_pixels() override;
     void show_window_pixels() override;
     bool poll_event(Event& event) override;

@@ -70,7 +70,12 @@ struct Sdl2Video {
         return sdl::describe_layout(surface->format->BytesPerPixel, surface->format->Rshift, surface->format->Gshift,
                                     surface->format->Bshift, surface->format->Amask, target);
     }
-    static void set_nearest_scaling(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
+    static void set_smoothing(SDL_Texture* texture, bool on) {
+        SDL_SetTextureScaleMode(texture, on ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    static bool set_target(SDL_Renderer* renderer, SDL_Texture* target) {
+        return SDL_SetRenderTarget(renderer, target) == 0;
+    }
     static void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect* destination) {
         SDL_RenderCopyF(renderer, texture, nullptr, destination);
     }
@@ -147,7 +152,9 @@ public:
 
     void upload_frame(std::span<const std::uint8_t> rgba) override { video_.upload_frame(rgba); }
 
-    void present(const FrameRect& destination) override { video_.present(destination); }
+    void present(const FrameRect& destination, const FrameScaling& scaling) override {
+        video_.present(destination, scaling);
+    }
 
     WindowPixels window_pixels() override { return video_.window_pixels(); }
 

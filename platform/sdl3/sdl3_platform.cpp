@@ -61,7 +61,12 @@ struct Sdl3Video {
                                                           details->Bshift, details->Amask, target);
     }
     // SDL3 smooths textures unless told otherwise.
-    static void set_nearest_scaling(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST); }
+    static void set_smoothing(SDL_Texture* texture, bool on) {
+        SDL_SetTextureScaleMode(texture, on ? SDL_SCALEMODE_LINEAR : SDL_SCALEMODE_NEAREST);
+    }
+    static bool set_target(SDL_Renderer* renderer, SDL_Texture* target) {
+        return SDL_SetRenderTarget(renderer, target);
+    }
     static void draw_texture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect* destination) {
         SDL_RenderTexture(renderer, texture, nullptr, destination);
     }
@@ -137,9 +142,9 @@ public:
 
     void upload_frame(std::span<const std::uint8_t> rgba) override { video_.upload_frame(rgba); }
 
-    void present(const FrameRect& destination) override {
+    void present(const FrameRect& destination, const FrameScaling& scaling) override {
         catch_up_with_windowed_size();
-        video_.present(destination);
+        video_.present(destination, scaling);
     }
 
     WindowPixels window_pixels() override {

@@ -31,8 +31,9 @@ TEST_F(SdlHost, OpensWindowTextureAndAudioAndPresentsFrames) {
     const PixelSize size = platform->output_size();
     EXPECT_EQ(size.width, 960);
     EXPECT_EQ(size.height, 720);
-    platform->present(FrameRect{0, 0, 960, 720});
-    EXPECT_EQ(platform->window_pixels().pixels, nullptr); // the renderer's window has none
+    platform->present(FrameRect{0, 0, 960, 720}, {});
+    platform->present(FrameRect{0, 0, 960, 720}, FrameScaling{3, 3}); // through a 960×600 texture
+    EXPECT_EQ(platform->window_pixels().pixels, nullptr);             // the renderer's window has none
 
     // The same window through its own pixels.
     ASSERT_TRUE(platform->open_window("Grimwold", 960, 720, PresentPath::window_surface)) << platform->error_text();

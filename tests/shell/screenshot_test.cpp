@@ -23,6 +23,14 @@ using gw2::test::TempFolder;
 constexpr std::uint64_t kOneTickNs = 14'268'200;
 using host::kPrintScreen;
 
+// A host whose clock moves on a tick at each reading and whose script never ends the loop.
+FakePlatform ticking_host() {
+    FakePlatform host;
+    host.step_ns = kOneTickNs;
+    host.quit_when_script_ends = false;
+    return host;
+}
+
 std::tm at(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
     time.tm_year = year - 1900;
@@ -73,6 +81,8 @@ TEST(Screenshots, AreNamedByLocalDateAndTimeAndNumberedWithinASecond) {
     EXPECT_EQ(screenshot_name(at(2026, 12, 15, 17, 30, 5), 1), "keld-2026-12-15_17-30-05.png");
     EXPECT_EQ(screenshot_name(at(2026, 1, 2, 3, 4, 5), 2), "keld-2026-01-02_03-04-05-2.png");
     EXPECT_EQ(screenshot_name(at(1999, 12, 31, 23, 59, 59), 12), "keld-1999-12-31_23-59-59-12.png");
+    EXPECT_EQ(screenshot_name(at(2026, 1, 2, 3, 4, 5), 1, "-window"), "keld-2026-01-02_03-04-05-window.png");
+    EXPECT_EQ(screenshot_name(at(2026, 1, 2, 3, 4, 5), 2, "-window"), "keld-2026-01-02_03-04-05-2-window.png");
 }
 
 TEST(Screenshots, NeverReplaceAFileAndAreSavedAsOpaque320x200Pngs) {
@@ -120,9 +130,7 @@ TEST(Screenshots, PrintScreenSavesTheFrameShownAtTheEndOfItsPass) {
     TempFolder temp;
     gw2::GameData data;
     Machine machine(data);
-    FakePlatform host;
-    host.step_ns = kOneTickNs;
-    host.quit_when_script_ends = false;
+    FakePlatform host = ticking_host();
     Settings settings;
     std::vector<std::int32_t> scans;
     machine.start_game_thread([&scans](Machine& m) {
@@ -150,6 +158,51 @@ TEST(Screenshots, PrintScreenSavesTheFrameShownAtTheEndOfItsPass) {
     EXPECT_EQ(decoded->rgb, rgb_of(host.uploads[2])); // the third pass's frame
     EXPECT_NE(decoded->rgb, rgb_of(host.uploads[1]));
     for (const std::int32_t scan : scans) EXPECT_EQ(scan, 0);
+}
+
+// With the window option, Print Screen also saves the picture the window shows, at its
+// size and without the black beside it: here through the window surface of a wide window.
+TEST(Screenshots, TheWindowOptionAlsoSavesTheWindowsPictureAtItsSize) {
+    TempFolder temp;
+    gw2::GameData data;
+    Machine machine(data);
+    FakePlatform host = ticking_host();
+    host.window_size = {1280, 720};
+    host.open_window("Grimwold", 1280, 720, PresentPath::window_surface);
+    Settings settings;
+    settings.screenshots = kWindowScreenshots;
+    machine.start_game_thread([](Machine& m) {
+        for (int tick = 0;; ++tick) {
+            for (std::size_t i = 0; i < m.pixels.size(); ++i) m.pixels[i] = static_cast<std::uint8_t>(i * 7 % 16);
+            m.hand_over_frame();
+        }
+    });
+    const std::filesystem::path folder = temp.path() / "screenshots";
+    {
+        MainLoop loop(host, machine, settings, false, {}, folder, PresentPath::window_surface);
+        host.event_batches = {{}, {Event{.kind = EventKind::key_down, .scancode = kPrintScreen}}, {}};
+        for (int pass = 0; pass < 3; ++pass) ASSERT_TRUE(loop.run_pass());
+    }
+
+    const std::vector<std::string> files = files_in(folder);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].ends_with("-window.png")) << files[0]; // "-" sorts before "."
+    const auto window = decode(folder / files[0]);
+    const auto frame = decode(folder / files[1]);
+    ASSERT_TRUE(frame && window);
+    EXPECT_EQ(frame->width, 320);
+    ASSERT_EQ(window->width, 960); // 4:3 in 1280×720: 960×720 between bars of 160
+    ASSERT_EQ(window->height, 720);
+    int wrong = 0;
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 960; ++x) {
+            const std::uint32_t shown = host.surface[static_cast<std::size_t>(y * 1280 + x + 160)];
+            const std::uint8_t* saved = &window->rgb[static_cast<std::size_t>(y * 960 + x) * 3];
+            const std::uint32_t as_shown = std::uint32_t{saved[0]} << 16 | std::uint32_t{saved[1]} << 8 | saved[2];
+            if (as_shown != shown) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
@@ -193,6 +195,67 @@ TEST(FrameScaler, EachWindowPixelShowsTheFramePixelUnderItsCentreAndBlackAround)
     }
     // Palette register 1 holds 5: blue and red, no intensity (170, 0, 170).
     EXPECT_EQ(colours[1], 0xFFAA00AAu);
+}
+
+// Sharp 4:3 scaling gives every frame row nearly the same height on screen, counting a
+// window row that mixes two frame rows by its shares; nearest-neighbour makes whole rows
+// of 3 and of 4 pixels (at 720).
+TEST(FrameScaler, SharpScalingMakesEveryRowEquallyTall) {
+    std::vector<std::uint8_t> stripes(320 * 200, 0);
+    for (int y = 0; y < 200; y += 2) std::fill_n(stripes.begin() + y * 320, 320, std::uint8_t{15}); // white rows
+    const std::array<std::uint8_t, 16> palette = {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31};
+    for (const int height : {720, 768, 1080}) {
+        SCOPED_TRACE(height);
+        const int width = height * 4 / 3;
+        std::vector<std::uint32_t> window(static_cast<std::size_t>(width * height));
+        WindowPixels target;
+        target.pixels = reinterpret_cast<std::uint8_t*>(window.data());
+        target.width = width;
+        target.height = height;
+        target.pitch = width * 4;
+        const PixelRect to = frame_destination({width, height}, false);
+        ASSERT_EQ(sharp_scaling(to), (FrameScaling{width / 320, height / 200}));
+        const double row_height = height / 200.0;
+        for (const bool sharp : {false, true}) {
+            SCOPED_TRACE(sharp ? "sharp" : "nearest");
+            FrameScaler scaler;
+            scaler.draw(stripes, palette, target, to, sharp ? sharp_scaling(to) : FrameScaling{});
+            // Each white row is one run of lit window rows between black ones; its height
+            // is the run's brightness summed.
+            std::vector<double> heights;
+            double run = 0;
+            for (int y = 0; y < height; ++y) {
+                const double lit = (window[static_cast<std::size_t>(y * width)] & 255u) / 255.0;
+                if (lit == 0 && run > 0) heights.push_back(std::exchange(run, 0));
+                run += lit;
+            }
+            if (run > 0) heights.push_back(run);
+            ASSERT_EQ(heights.size(), 100u);
+            const auto [low, high] = std::minmax_element(heights.begin() + 1, heights.end() - 1);
+            if (sharp) {
+                // A linear filter's weights sum to nearly, not exactly, the same for each row.
+                EXPECT_NEAR(*low, row_height, 0.15);
+                EXPECT_NEAR(*high, row_height, 0.15);
+            } else {
+                EXPECT_GE(*high - *low, 1.0); // whole rows: some a pixel taller than others
+            }
+        }
+    }
+}
+
+TEST(VideoOutput, SharpScalingIsFourByThreesAlone) {
+    FakePlatform host;
+    gw2::GameData data;
+    Machine machine(data);
+    VideoOutput video;
+    Settings settings;
+    settings.scaling = kSharpScaling;
+    video.show_pass(host, machine, true, settings);
+    settings.square_pixels = true;
+    video.show_pass(host, machine, true, settings);
+    ASSERT_EQ(host.scalings.size(), 2u);
+    EXPECT_EQ(host.scalings[0], (FrameScaling{3, 3})); // 960×600 first, then smoothly to 960×720
+    EXPECT_FALSE(host.scalings[1].smooth());
 }
 
 TEST(VideoOutput, OnTheWindowSurfaceShowsOnlyNewPicturesAndKeepsTheFrameForScreenshots) {
