@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace keld {
 
@@ -34,6 +35,8 @@ struct Event {
 // one), or written by the program into the window's own pixels, which the host then
 // copies to the display without any renderer.
 enum class PresentPath { renderer, window_surface };
+
+enum class BoxKind { error, information };
 
 struct PixelSize {
     int width = 0;
@@ -91,6 +94,17 @@ public:
     virtual bool init() = 0;
     // The host's text for the last failure reported by a call; read it right away.
     virtual std::string error_text() = 0;
+    // For bug reports, known before init(): the SDL the backend was written for ("SDL2",
+    // "SDL3") and the version of the SDL library it runs on ("2.26.5").
+    virtual std::string backend_name() = 0;
+    virtual std::string library_version() = 0;
+    // After init(): the name of the video driver the host chose ("x11", "wayland",
+    // "windows", "offscreen", ...).
+    virtual std::string video_driver() = 0;
+    // Where a GUI program has no console of its own, connects the standard streams to the
+    // console of the program that started it. True when both streams lead somewhere (a
+    // terminal, a file or a pipe); always true where every program has them.
+    virtual bool connect_text_output() = 0;
 
     // The folder the host keeps this program's own files in (created when missing),
     // or "" when there is none. UTF-8.
@@ -111,6 +125,8 @@ public:
     virtual std::string renderer_name() = 0;
     // The size of the window in pixels, which the frame's destination is measured in.
     virtual PixelSize output_size() = 0;
+    // The smallest size the player can shrink the window to.
+    virtual void set_minimum_window_size(int width, int height) = 0;
     // 32×32 pixels of 4 bytes R, G, B, A, row by row.
     virtual void set_window_icon(std::span<const std::uint8_t> rgba) = 0;
     // True when presenting now waits for the display (on) or no longer does (off).
@@ -160,6 +176,14 @@ public:
     virtual void hide_window() = 0;
     // A modal error box without a parent window; false when it could not be shown.
     virtual bool show_error_box(const std::string& title, const std::string& text) = 0;
+    // A modal box without a parent window with the buttons given, the first the default:
+    // the index of the button chosen, or -1 when no box could be shown or it was closed
+    // without a choice.
+    virtual int show_choice_box(BoxKind kind, const std::string& title, const std::string& text,
+                                const std::vector<std::string>& buttons) = 0;
+    // Hands the URL to the system (a file:// URL of a folder opens the file manager);
+    // false when that failed.
+    virtual bool open_url(const std::string& url) = 0;
 
     // Releases, in this order, the gamepad, the audio output, the texture, the renderer
     // and the window, then stops the host's services. Safe to call more than once.

@@ -56,6 +56,11 @@ inline bool describe_layout(int bytes_per_pixel, int red_shift, int green_shift,
 
 inline SDL_FRect to_sdl(const FrameRect& rect) { return {rect.x, rect.y, rect.w, rect.h}; }
 
+inline std::string current_video_driver() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? std::string(name) : std::string();
+}
+
 // The drivers that have no GPU behind them at all.
 inline bool driver_has_no_gpu(std::string_view driver) { return driver == "dummy" || driver == "offscreen"; }
 
@@ -133,6 +138,10 @@ public:
 
     void show_window_pixels() {
         if (window_ && path_ == PresentPath::window_surface) SDL_UpdateWindowSurface(window_.get());
+    }
+
+    void set_minimum_size(int width, int height) {
+        if (window_) SDL_SetWindowMinimumSize(window_.get(), width, height);
     }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) {

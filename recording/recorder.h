@@ -92,6 +92,8 @@ public:
     // Before each tick: false once the recording's ticks have all run, else applies the
     // events of the tick about to run.
     bool before_tick(Machine& machine);
+    // All the ticks the recording holds.
+    int ticks() const { return ticks_; }
 
 private:
     EventFeed feed_;

@@ -6,16 +6,10 @@
 #include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/file_io.h"
+#include "shell/desktop.h"
 
 namespace keld {
 namespace {
-
-std::string missing_game_message(const std::string& check_message, const std::filesystem::path& game) {
-    return "This port needs your own copy of the MS-DOS game.\n\n" + check_message +
-           "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) "
-           "into:\n" +
-           gw2::path_text(game) + "\nthen start KELD Launcher.";
-}
 
 // A copy cut short (a full disk, a kill) must leave no file: a short one would stand in
 // for the player's own for good, as nothing is copied over an existing file. Failures are
@@ -46,14 +40,18 @@ std::filesystem::path place_control_panel(const DataFolders& folders) {
 
 // Extracts the Assets folder from the Game folder; false after showing why it could not.
 bool extract(const DataFolders& folders, const ShowError& show_error) {
+    // A folder to copy into, rather than a path to create by hand (a hidden one, in an
+    // installed game). When it cannot be made, the check's message says so.
+    std::error_code ignored;
+    std::filesystem::create_directories(folders.game, ignored);
     if (const gw2::CheckResult check = gw2::check_game_files(folders.game); !check.ok) {
-        show_error(missing_game_message(check.message, folders.game));
+        show_error(missing_game_message(check.message, folders.game, folders.missing_game_help), folders.game);
         return false;
     }
     try {
         gw2::extract_assets(folders.game, folders.assets, gw2::ProgressFn{});
     } catch (const std::exception& error) {
-        show_error(std::string("Could not extract the assets: ") + error.what());
+        show_error(std::string("Could not extract the assets: ") + error.what(), {});
         return false;
     }
     return true;
@@ -65,12 +63,31 @@ bool load(const std::filesystem::path& folder, gw2::GameData& data, const ShowEr
         data = gw2::load_game_data(folder);
         return true;
     } catch (const std::exception& error) {
-        show_error(error.what());
+        show_error(error.what(), {});
         return false;
     }
 }
 
 } // namespace
+
+std::string missing_game_message(const std::string& check_message, const std::filesystem::path& game,
+                                 const MissingGameHelp& help) {
+    const std::string intro = "This port needs your own copy of the MS-DOS game.\n\n" + check_message +
+                              "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) "
+                              "into:\n" +
+                              gw2::path_text(game);
+    if (help.launcher) return intro + "\nthen start KELD Launcher.";
+    std::string text = intro + "\nthen start keld again.";
+    if (help.keld_tool.empty()) return text;
+    // In a folder of its own: made in the Game folder, its assets would stay in play after
+    // the player's own files had been copied over it.
+    const std::filesystem::path keld =
+        help.keld_tool.has_parent_path() ? help.keld_tool.parent_path() / "keld" : std::filesystem::path("keld");
+    const std::string sample = shell_word(gw2::path_text(help.sample));
+    return text + "\n\nTo see KeldPort run without it, make the sample game and play that:\n" +
+           shell_word(gw2::path_text(help.keld_tool)) + " sample-data " + sample + " && " +
+           shell_word(gw2::path_text(keld)) + " " + sample;
+}
 
 bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::filesystem::path& control_panel_path,
                   const ShowError& show_error) {
@@ -81,12 +98,13 @@ bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::filesyst
         if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
     } else {
         std::string load_failure;
-        if (!load(folders.assets, data, [&](const std::string& text) { load_failure = text; })) {
+        if (!load(folders.assets, data,
+                  [&](const std::string& text, const std::filesystem::path&) { load_failure = text; })) {
             // The manifest agrees with files that do not load (edited by hand, or written
             // by another program): a fresh extraction mends it, as it mends a folder that
             // fails its check, when the Game folder allows one.
             if (!gw2::check_game_files(folders.game).ok) {
-                show_error(load_failure);
+                show_error(load_failure, {});
                 return false;
             }
             if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;

@@ -19,8 +19,8 @@ constexpr const char* kUsage = "Usage: keld [options] [data folder]\n"
 
 constexpr const char* kOtherOptions = "  --record FILE     write a recording of the session into FILE\n"
                                       "  --playback FILE   play the recording FILE instead of your keys\n"
-                                      "  --help            print this help and end\n"
-                                      "  --version         print the version and end\n"
+                                      "  -h, --help        print this help and end\n"
+                                      "  -v, --version     print the version and end\n"
                                       "  a folder          play that folder's data instead of Assets\n"
                                       "                    (no check, no extraction; after -- any name)\n"
                                       "\n";
@@ -85,7 +85,10 @@ std::string help_text(DataLayout layout, const std::string& base_folder) {
            setting_hotkeys_text() + kOtherHotkeys;
 }
 
-std::string version_text() { return std::string("keld (KeldPort) ") + KELD_VERSION + "\n"; }
+std::string version_text(const std::string& backend, const std::string& library_version) {
+    return std::string("keld (KeldPort) ") + KELD_VERSION + "\n" + backend + " backend, running on SDL " +
+           library_version + "\n";
+}
 
 std::string unknown_option_text(const std::string& option) {
     return "keld: unknown option " + option + " (keld --help lists the options)\n";
@@ -94,5 +97,11 @@ std::string unknown_option_text(const std::string& option) {
 std::string missing_file_text(const std::string& option) {
     return "keld: " + option + " needs a file (keld --help lists the options)\n";
 }
+
+std::string record_with_playback_text() {
+    return "keld: --record and --playback cannot be used together (keld --help lists the options)\n";
+}
+
+std::string record_exists_text(const std::string& file) { return "keld: " + file + " exists; give another name\n"; }
 
 } // namespace keld

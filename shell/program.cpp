@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "formats/file_io.h"
 #include "recording/game_watch.h"
 #include "recording/recorder.h"
+#include "shell/desktop.h"
 #include "shell/main_loop.h"
 #include "shell/video.h"
 
@@ -21,9 +23,8 @@ constexpr int kWindowWidth = 960;
 constexpr int kWindowHeight = 720;
 
 // The folder of the executable, or else the working folder.
-std::filesystem::path find_base_folder(Platform& platform) {
-    const std::string base = platform.base_folder();
-    if (!base.empty()) return gw2::path_from_host(base);
+std::filesystem::path find_base_folder(const std::string& program_folder) {
+    if (!program_folder.empty()) return gw2::path_from_host(program_folder);
     std::error_code ignored;
     return std::filesystem::current_path(ignored);
 }
@@ -49,23 +50,77 @@ StartedWindow open_window_and_video(Platform& platform, const gw2::GameData& dat
     return {true, {}, video.vsync, *path};
 }
 
+// The launcher is a Windows program; elsewhere the player starts keld itself.
+#ifdef _WIN32
+constexpr bool kLauncherBuilt = true;
+#else
+constexpr bool kLauncherBuilt = false;
+#endif
+
+// An answer on the standard streams: the text and the exit code. A Windows GUI program
+// started from Explorer has no console, so there the answer comes in a box.
+int answer(Platform& platform, const std::string& text, int code) {
+    if (!platform.connect_text_output()) {
+        platform.show_choice_box(code == 0 ? BoxKind::information : BoxKind::error, kTitle, text, {"OK"});
+        return code;
+    }
+    std::fputs(text.c_str(), code == 0 ? stdout : stderr);
+    return code;
+}
+
+bool exists(const std::string& file) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(gw2::path_from_host(file), ignored));
+}
+
 // --help, --version and mistakes on the command line end the run before anything opens.
 std::optional<int> answer_without_playing(Platform& platform, const std::vector<std::string>& args, DataLayout layout) {
     const CommandLineRequest request = command_line_request(args);
     switch (request.kind) {
-    case CommandLineRequest::play: return std::nullopt;
-    case CommandLineRequest::help: std::fputs(help_text(layout, platform.base_folder()).c_str(), stdout); return 0;
-    case CommandLineRequest::version: std::fputs(version_text().c_str(), stdout); return 0;
-    case CommandLineRequest::unknown_option: std::fputs(unknown_option_text(request.option).c_str(), stderr); return 2;
-    case CommandLineRequest::missing_file: std::fputs(missing_file_text(request.option).c_str(), stderr); return 2;
+    case CommandLineRequest::play:
+        // A recording is never written over: it may be the one a bug report needs.
+        if (!request.record.empty() && exists(request.record)) {
+            return answer(platform, record_exists_text(request.record), 2);
+        }
+        return std::nullopt;
+    case CommandLineRequest::help: return answer(platform, help_text(layout, platform.base_folder()), 0);
+    case CommandLineRequest::version:
+        return answer(platform, version_text(platform.backend_name(), platform.library_version()), 0);
+    case CommandLineRequest::unknown_option: return answer(platform, unknown_option_text(request.option), 2);
+    case CommandLineRequest::missing_file: return answer(platform, missing_file_text(request.option), 2);
+    case CommandLineRequest::record_with_playback: return answer(platform, record_with_playback_text(), 2);
     }
     return std::nullopt;
 }
 
+// Without a display SDL falls back to a video driver that shows nothing (Debian's SDL2 to
+// "offscreen"), and the game would play unseen, with no way to end it. A driver the
+// player named is what they asked for. Returns why the run cannot go on, or "".
+std::string missing_display(Platform& platform) {
+    for (const char* variable : {"SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"}) {
+        const char* named = std::getenv(variable);
+        if (named != nullptr && *named != '\0') return {};
+    }
+    const std::string driver = platform.video_driver();
+    if (driver != "offscreen" && driver != "dummy") return {};
+    return "no display was found (SDL chose its " + driver + " video driver, which shows no window)";
+}
+
+// What the message for an unusable Game folder offers: the launcher where it comes with
+// the program, else keld-tool's sample game where keld-tool is installed.
+MissingGameHelp missing_game_help(const std::string& program_folder, const std::filesystem::path& data_base) {
+    MissingGameHelp help;
+    help.launcher = kLauncherBuilt;
+    help.keld_tool = find_program("keld-tool", program_folder.empty() ? "" : gw2::path_from_host(program_folder));
+    help.sample = data_base / "Sample";
+    return help;
+}
+
 // The folder that holds Game and Assets.
-std::filesystem::path data_base_folder(Platform& platform, const DataFolders& folders, DataLayout layout) {
+std::filesystem::path data_base_folder(const std::string& program_folder, const DataFolders& folders,
+                                       DataLayout layout) {
     if (layout == DataLayout::preference_folder && !folders.preference.empty()) return folders.preference;
-    return find_base_folder(platform);
+    return find_base_folder(program_folder);
 }
 
 // A recording to play, read and checked against the data before any window opens.
@@ -101,9 +156,14 @@ public:
 
     Session session() { return {recorder_ ? &*recorder_ : nullptr, playback_ ? &*playback_ : nullptr}; }
 
-    // Completes the recording, whichever way the session ended.
+    // Completes the recording, whichever way the session ended; says how far a playback got,
+    // which otherwise ends without a word.
     void finish(const Machine& machine, bool game_ended, const GameWatch& watch) {
         if (recorder_) recorder_->finish(session_end(machine, game_ended, watch));
+        if (playback_) {
+            std::fprintf(stderr, "keld: playback ended after %llu of the recording's %d ticks\n",
+                         static_cast<unsigned long long>(machine.ticks_run()), playback_->ticks());
+        }
     }
 
 private:
@@ -124,6 +184,11 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         platform.shut_down();
         return 1;
     }
+    if (const std::string reason = missing_display(platform); !reason.empty()) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", reason.c_str());
+        platform.shut_down();
+        return 1;
+    }
     const auto fail = [&platform] {
         platform.shut_down();
         return 1;
@@ -135,14 +200,18 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
     if (!folders.preference.empty()) steps.load_settings(folders.preference / gw2::kSettingsFileName, settings);
     SessionFiles files;
     apply_command_line(args, settings, folders.data_folder_override, files);
-    const std::filesystem::path base = data_base_folder(platform, folders, steps.layout);
+    const std::string program_folder = platform.base_folder();
+    const std::filesystem::path base = data_base_folder(program_folder, folders, steps.layout);
     folders.game = base / gw2::kGameFolderName;
     folders.assets = base / gw2::kAssetsFolderName;
+    folders.missing_game_help = missing_game_help(program_folder, base);
 
     // Owned here so that it outlives the Machine and the game thread.
     gw2::GameData data;
     std::filesystem::path control_panel_path;
-    const ShowError show = [&platform](const std::string& text) { show_error(platform, text); };
+    const ShowError show = [&platform](const std::string& text, const std::filesystem::path& folder) {
+        show_error(platform, text, folder);
+    };
     if (!steps.prepare_data(folders, data, control_panel_path, show)) return fail();
     std::optional<Recording> playback;
     try {
@@ -199,11 +268,23 @@ DataLayout built_data_layout() {
 #endif
 }
 
-void show_error(Platform& platform, const std::string& text) {
+void show_error(Platform& platform, const std::string& text, const std::filesystem::path& folder_to_open) {
+    // A player who started the program from a terminal, or over SSH, reads it there.
+    platform.connect_text_output();
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
     // A full-screen window that no longer draws could cover the box, with no way to reach it.
     platform.hide_window();
-    // Where no box can be shown (no display), the message still reaches a terminal.
-    if (!platform.show_error_box(kTitle, text)) std::fprintf(stderr, "%s\n", text.c_str());
+    if (folder_to_open.empty() || !can_open_folders()) {
+        platform.show_error_box(kTitle, text);
+        return;
+    }
+    constexpr int kOpen = 0;
+    if (platform.show_choice_box(BoxKind::error, kTitle, text, {"Open the folder", "Close"}) != kOpen) return;
+    if (!platform.open_url(file_url(folder_to_open))) {
+        std::fprintf(stderr, "keld: could not open %s: %s\n", gw2::path_text(folder_to_open).c_str(),
+                     platform.error_text().c_str());
+    }
 }
 
 int run_program(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {

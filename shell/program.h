@@ -32,8 +32,9 @@ struct ProgramSteps {
     DataLayout layout = built_data_layout();
 };
 
-// Every fatal message of the game program, in one box titled with the game's name.
-void show_error(Platform& platform, const std::string& text);
+// Every fatal message of the game program, in one box titled with the game's name and on
+// standard error. With a folder to open, the box offers to open it where the system can.
+void show_error(Platform& platform, const std::string& text, const std::filesystem::path& folder_to_open = {});
 
 // The whole run of the game program on the given host: start-up, the main loop and
 // shut-down. args are the command-line arguments after the program name, in UTF-8.

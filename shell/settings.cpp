@@ -67,18 +67,29 @@ void apply_command_line(const std::vector<std::string>& args, Settings& settings
 }
 
 CommandLineRequest command_line_request(const std::vector<std::string>& args) {
+    CommandLineRequest request;
+    bool playback = false;
     for (auto next = args.begin(); next != args.end(); ++next) {
         const std::string& arg = *next;
         if (arg == kEndOfOptions) break;
         if (is_session_option(arg)) {
-            if (++next == args.end()) return {CommandLineRequest::missing_file, arg};
+            if (++next == args.end()) return {CommandLineRequest::missing_file, arg, {}};
+            if (arg == "--record") {
+                request.record = *next;
+            } else {
+                playback = true;
+            }
             continue;
         }
-        if (arg == "--help") return {CommandLineRequest::help, {}};
-        if (arg == "--version") return {CommandLineRequest::version, {}};
-        if (is_option(arg) && find_switch(arg).row == nullptr) return {CommandLineRequest::unknown_option, arg};
+        // The short forms that players try first.
+        if (arg == "--help" || arg == "-h" || arg == "-?") return {CommandLineRequest::help, {}, {}};
+        if (arg == "--version" || arg == "-v") return {CommandLineRequest::version, {}, {}};
+        if (is_option(arg) && find_switch(arg).row == nullptr) return {CommandLineRequest::unknown_option, arg, {}};
     }
-    return {};
+    // A playback feeds no player's input to record; rather than drop the recording
+    // silently, the run does not start.
+    if (playback && !request.record.empty()) return {CommandLineRequest::record_with_playback, {}, {}};
+    return request;
 }
 
 } // namespace keld

@@ -35,12 +35,13 @@ void apply_command_line(const std::vector<std::string>& args, Settings& settings
                         std::filesystem::path& data_folder_override, SessionFiles& session);
 
 // What the command line asks of the program besides the settings: to play, or only to
-// print something and end. The first --help, --version, unknown option or --record or
-// --playback without its file decides.
+// print something and end. The first --help (-h, -?), --version (-v), unknown option or
+// --record or --playback without its file decides; then --record with --playback.
 struct CommandLineRequest {
-    enum Kind { play, help, version, unknown_option, missing_file };
+    enum Kind { play, help, version, unknown_option, missing_file, record_with_playback };
     Kind kind = play;
     std::string option; // the unknown option, or the one without its file
+    std::string record; // to play: the file of the last --record, "" when none
 };
 CommandLineRequest command_line_request(const std::vector<std::string>& args);
 

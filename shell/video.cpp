@@ -98,6 +98,10 @@ std::vector<std::uint8_t> window_icon(const gw2::GameData& data) {
 }
 
 VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings, PresentPath path) {
+    // Smaller, the 4:3 picture would lose whole rows and columns and become unreadable.
+    constexpr int kMinimumWidth = 320;
+    constexpr int kMinimumHeight = 240;
+    platform.set_minimum_window_size(kMinimumWidth, kMinimumHeight);
     if (const auto icon = window_icon(data); !icon.empty()) platform.set_window_icon(icon);
     const bool renderer = path == PresentPath::renderer;
     // The window surface has no vsync; the main loop then keeps to the display's rate itself.

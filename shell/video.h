@@ -59,7 +59,8 @@ struct VideoStart {
     bool vsync;        // presenting waits for the display
 };
 
-// Icon, vsync, full screen, cursor and, for the renderer, the frame texture.
+// The window's minimum size, icon, vsync, full screen, cursor and, for the renderer, the
+// frame texture.
 VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Settings& settings,
                         PresentPath path = PresentPath::renderer);
 

@@ -13,6 +13,11 @@ bool FakePlatform::init() {
     return !init_fails;
 }
 
+bool FakePlatform::connect_text_output() {
+    calls.push_back("connect_text_output");
+    return text_output_connects;
+}
+
 std::string FakePlatform::preference_folder(const std::string& organisation, const std::string& application) {
     calls.push_back("preference_folder " + organisation + " " + application);
     return preference;
@@ -32,6 +37,9 @@ bool FakePlatform::open_window(const std::string& title, int width, int height, 
 }
 
 std::string FakePlatform::renderer_name() { return path_ == PresentPath::renderer ? renderer : ""; }
+void FakePlatform::set_minimum_window_size(int width, int height) {
+    calls.push_back("minimum_window_size " + std::to_string(width) + "x" + std::to_string(height));
+}
 
 void FakePlatform::set_window_icon(std::span<const std::uint8_t> rgba) {
     calls.push_back("set_window_icon");
@@ -149,8 +157,23 @@ void FakePlatform::delay_ms(std::uint32_t ms) {
 
 bool FakePlatform::show_error_box(const std::string& title, const std::string& text) {
     calls.push_back("error_box");
+    if (boxes_fail) return false;
     error_boxes.emplace_back(title, text);
     return true;
+}
+
+int FakePlatform::show_choice_box(BoxKind kind, const std::string& title, const std::string& text,
+                                  const std::vector<std::string>& buttons) {
+    calls.push_back("choice_box");
+    if (boxes_fail) return -1;
+    choice_boxes.push_back({kind, title, text, buttons});
+    return choice;
+}
+
+bool FakePlatform::open_url(const std::string& url) {
+    calls.push_back("open_url " + url);
+    opened_urls.push_back(url);
+    return !url_fails;
 }
 
 void FakePlatform::shut_down() {

@@ -31,6 +31,11 @@ public:
     bool delay_advances_clock = false; // delay_ms moves the clock on by its milliseconds
     std::uint64_t refresh_ns = 0;      // when set, present waits for the next refresh
     std::string error = "fake failure";
+    bool boxes_fail = false; // no box can be shown (there is no display)
+    int choice = 0;          // the button show_choice_box reports chosen
+    bool url_fails = false;
+    bool text_output_connects = true; // what connect_text_output() returns
+    std::string driver = "x11";       // what video_driver() returns
     std::string preference = "";
     std::string base = "";
     std::deque<std::vector<Event>> event_batches;
@@ -55,6 +60,14 @@ public:
     std::vector<std::int16_t> audio;
     std::vector<std::uint8_t> icon;
     std::vector<std::pair<std::string, std::string>> error_boxes;
+    struct ChoiceBox {
+        BoxKind kind;
+        std::string title;
+        std::string text;
+        std::vector<std::string> buttons;
+    };
+    std::vector<ChoiceBox> choice_boxes;
+    std::vector<std::string> opened_urls;
     std::int64_t open_pad = -1;
     int polls_in_pass = 0;
     int passes = 0; // the passes that have taken a batch of events
@@ -63,12 +76,17 @@ public:
 
     bool init() override;
     std::string error_text() override { return error; }
+    std::string backend_name() override { return "Fake"; }
+    std::string library_version() override { return "1.2.3"; }
+    std::string video_driver() override { return driver; }
+    bool connect_text_output() override;
     std::string preference_folder(const std::string& organisation, const std::string& application) override;
     std::string base_folder() override;
     bool gpu_may_render() override { return gpu; }
     bool open_window(const std::string& title, int width, int height, PresentPath path) override;
     std::string renderer_name() override;
     PixelSize output_size() override { return window_size; }
+    void set_minimum_window_size(int width, int height) override;
     void set_window_icon(std::span<const std::uint8_t> rgba) override;
     bool set_vsync(bool on) override;
     int refresh_rate_hz() override { return refresh_hz; }
@@ -92,6 +110,9 @@ public:
     void delay_ms(std::uint32_t ms) override;
     void hide_window() override { calls.push_back("hide_window"); }
     bool show_error_box(const std::string& title, const std::string& text) override;
+    int show_choice_box(BoxKind kind, const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons) override;
+    bool open_url(const std::string& url) override;
     void shut_down() override;
 
 private:

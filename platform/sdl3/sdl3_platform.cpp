@@ -3,8 +3,11 @@
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
+#include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/sdl_boxes.h"
 #include "platform/sdl_video.h"
 #include "platform/x11_errors.h"
 
@@ -93,6 +96,18 @@ public:
 
     std::string error_text() override { return SDL_GetError(); }
 
+    std::string backend_name() override { return "SDL3"; }
+
+    std::string library_version() override {
+        const int linked = SDL_GetVersion();
+        return std::to_string(SDL_VERSIONNUM_MAJOR(linked)) + "." + std::to_string(SDL_VERSIONNUM_MINOR(linked)) + "." +
+               std::to_string(SDL_VERSIONNUM_MICRO(linked));
+    }
+
+    std::string video_driver() override { return sdl::current_video_driver(); }
+
+    bool connect_text_output() override { return connect_standard_streams(); }
+
     std::string preference_folder(const std::string& organisation, const std::string& application) override {
         forget_empty_data_home();
         SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
@@ -117,6 +132,8 @@ public:
     std::string renderer_name() override { return video_.renderer_name(); }
 
     PixelSize output_size() override { return video_.output_size(); }
+
+    void set_minimum_window_size(int width, int height) override { video_.set_minimum_size(width, height); }
 
     void set_window_icon(std::span<const std::uint8_t> rgba) override { video_.set_window_icon(rgba); }
 
@@ -230,6 +247,17 @@ public:
         return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 #endif
     }
+
+    int show_choice_box(BoxKind kind, const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons) override {
+        const std::vector<SDL_MessageBoxButtonData> data = sdl::box_buttons(buttons);
+        const SDL_MessageBoxData box = sdl::box_data(kind, title, text, data);
+        int chosen = -1;
+        if (!SDL_ShowMessageBox(&box, &chosen)) return -1;
+        return chosen;
+    }
+
+    bool open_url(const std::string& url) override { return SDL_OpenURL(url.c_str()); }
 
     void shut_down() override {
         pad_.reset();

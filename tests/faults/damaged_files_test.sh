@@ -92,7 +92,7 @@ game_cases=(
 missing_game_message() {
   printf '%s\n\n%s\n\n%s\n%s\n%s' "This port needs your own copy of the MS-DOS game." "$1" \
     "Extract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into:" "$2" \
-    "then start KELD Launcher."
+    "then start keld again."
 }
 
 # Random keys for a few thousand ticks, Space first to leave the title.
@@ -207,14 +207,14 @@ for entry in "${assets_cases[@]}"; do
   if [ "$name" = manifest-matches-damage ]; then
     expected_message="Cannot load LEVEL04.GW2 from '$base/Assets': unexpected end of data"
   else
-    expected_message=$(missing_game_message "The Game folder does not exist yet." "$base/Game")
+    expected_message=$(missing_game_message "No game files in the Game folder yet." "$base/Game")
   fi
   [ "$(cat "$keld_log")" = "$expected_message" ] || fail "$name: keld said: $(cat "$keld_log")"
   without_game="exit 1: $(one_line "$keld_log")"
-  [ "$name" = manifest-matches-damage ] || without_game="exit 1: the missing-game message, 'The Game folder does not exist yet.'"
+  [ "$name" = manifest-matches-damage ] || without_game="exit 1: the missing-game message, 'No game files in the Game folder yet.' (the folder made)"
 
   # With the Game folder it extracts again and plays.
-  cp -r "$sample" "$base/Game"
+  cp -r "$sample/." "$base/Game" # into the folder keld made
   run_keld "$base" 100
   [ "$code" = 0 ] || fail "$name: keld with a Game folder ended with $code: $(cat "$keld_log")"
   [ "$("$keld_tool" check-assets "$base/Assets")" = "Assets ready." ] || fail "$name: not extracted again"

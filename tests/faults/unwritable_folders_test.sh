@@ -52,7 +52,7 @@ expect() { [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"; }
 missing_game_message() {
   printf '%s\n\n%s\n\n%s\n%s\n%s' "This port needs your own copy of the MS-DOS game." "$1" \
     "Extract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into:" "$base/Game" \
-    "then start KELD Launcher."
+    "then start keld again."
 }
 # keld_fails CASE MESSAGE: keld ends with code 1 and exactly that message.
 keld_fails() {

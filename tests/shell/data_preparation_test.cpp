@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "formats/file_io.h"
 #include "platform/fake/fake_platform.h"
 #include "shell/data_preparation.h"
+#include "shell/desktop.h"
 #include "shell/program.h"
 #include "tests/support/test_folders.h"
 
@@ -25,11 +27,14 @@ struct Preparation {
     gw2::GameData data;
     std::filesystem::path control_panel_path = "unset";
     std::vector<std::string> messages;
+    std::vector<fs::path> folders_offered; // one for each message, empty when none
     bool ok = false;
 
     explicit Preparation(const DataFolders& folders) {
-        ok = prepare_data(folders, data, control_panel_path,
-                          [this](const std::string& text) { messages.push_back(text); });
+        ok = prepare_data(folders, data, control_panel_path, [this](const std::string& text, const fs::path& folder) {
+            messages.push_back(text);
+            folders_offered.push_back(folder);
+        });
     }
 };
 
@@ -60,7 +65,7 @@ std::string missing_game_message(const Install& install) {
     const std::string game = install.folders.game;
     return "This port needs your own copy of the MS-DOS game.\n\n" + gw2::check_game_files(game).message +
            "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into:\n" + game +
-           "\nthen start KELD Launcher.";
+           (install.folders.missing_game_help.launcher ? "\nthen start KELD Launcher." : "\nthen start keld again.");
 }
 
 bool is_empty_or_missing(const fs::path& folder) { return !fs::exists(folder) || fs::is_empty(folder); }
@@ -97,12 +102,39 @@ TEST(DataPreparation, ANamedDataFolderIsLoadedWithoutChecksOrExtraction) {
     EXPECT_FALSE(fs::exists(install.folders.assets));
 }
 
+TEST(DataPreparation, TheMissingGameMessageEndsWithWhatThePlayerCanDoOnTheirSystem) {
+    const std::string start = "This port needs your own copy of the MS-DOS game.\n\nVELT.EXE is missing.\n\n"
+                              "Extract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into:\n"
+                              "/home/p/KELD/Game\n";
+    struct Case {
+        const char* name;
+        MissingGameHelp help;
+        std::string end;
+    };
+    const Case cases[] = {
+        {"with the launcher", {true, "keld-tool", "/x"}, "then start KELD Launcher."},
+        {"without keld-tool", {false, "", "/home/p/KELD/Sample"}, "then start keld again."},
+        {"keld-tool on PATH",
+         {false, "keld-tool", "/home/p/KELD/Sample"},
+         "then start keld again.\n\nTo see KeldPort run without it, make the sample game and play that:\n"
+         "keld-tool sample-data /home/p/KELD/Sample && keld /home/p/KELD/Sample"},
+        {"keld-tool beside keld, in a folder that needs quotes",
+         {false, "/opt/my games/keld-tool", "/opt/my games/Sample"},
+         "then start keld again.\n\nTo see KeldPort run without it, make the sample game and play that:\n"
+         "'/opt/my games/keld-tool' sample-data '/opt/my games/Sample' && '/opt/my games/keld' '/opt/my games/Sample'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(missing_game_message("VELT.EXE is missing.", "/home/p/KELD/Game", c.help), start + c.end);
+    }
+}
+
 TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
     struct Case {
         const char* name;
         void (*arrange)(Install& install);
         std::string (*expected)(const Install& install); // the whole message, or its start
-        bool whole;
+        bool whole;                                      // and only then the Game folder is missing
     };
     const Case cases[] = {
         {"no Game folder", [](Install&) {}, missing_game_message, true},
@@ -135,7 +167,11 @@ TEST(DataPreparation, EachFailureShowsItsOwnMessage) {
         if (c.whole) {
             EXPECT_EQ(run.messages[0], expected);
             EXPECT_TRUE(is_empty_or_missing(install.folders.assets));
+            // Made for the player to copy into, and offered to open.
+            EXPECT_TRUE(fs::is_directory(install.folders.game) && fs::is_empty(install.folders.game));
+            EXPECT_EQ(run.folders_offered[0], install.folders.game);
         } else {
+            EXPECT_EQ(run.folders_offered[0], fs::path());
             EXPECT_EQ(run.messages[0].substr(0, expected.size()), expected) << run.messages[0];
         }
     }
@@ -246,18 +282,62 @@ TEST(DataPreparation, WithoutAPreferenceFolderTheControlPanelPathIsEmpty) {
     EXPECT_EQ(run.control_panel_path, "");
 }
 
+// The program finds the tools it names (keld-tool, xdg-open) on PATH: a folder of the
+// test's own, holding what the case gives.
+struct ProgramsOnPath {
+    TempFolder folder;
+    explicit ProgramsOnPath(const std::vector<std::string>& names) {
+        for (const std::string& name : names) gw2::test::write_text(folder.path() / name, "#!/bin/sh\n");
+        setenv("PATH", folder.path().c_str(), 1);
+    }
+};
+
 TEST(DataPreparation, TheProgramWithAnEmptyGameFolderShowsWhyAndEndsWithCodeOne) {
     Install install;
-    fs::create_directory(install.folders.game);
+    const ProgramsOnPath path({});
     FakePlatform host;
     host.base = install.base.path();
 
+    testing::internal::CaptureStderr();
     EXPECT_EQ(run_program(host, {}, ProgramSteps{}), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
 
     using Box = std::pair<std::string, std::string>;
     EXPECT_EQ(host.error_boxes, (std::vector<Box>{{"Grimwold", missing_game_message(install)}}));
+    EXPECT_EQ(err, missing_game_message(install) + "\n"); // for a player at a terminal
+    EXPECT_TRUE(host.choice_boxes.empty());               // nothing here could open the folder
     EXPECT_EQ(host.count("open_window Grimwold 960x720 renderer"), 0);
+    EXPECT_TRUE(fs::is_directory(install.folders.game));
     EXPECT_TRUE(is_empty_or_missing(install.folders.assets));
+}
+
+TEST(DataPreparation, TheMissingGameBoxOffersToOpenTheGameFolderWhereTheSystemCan) {
+    for (const int choice : {0, 1, -1}) {
+        SCOPED_TRACE(choice);
+        Install install;
+        const ProgramsOnPath path({"xdg-open", "keld-tool"});
+        FakePlatform host;
+        host.base = (install.base.path().string() + "/");
+        host.choice = choice;
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run_program(host, {}, ProgramSteps{}), 1);
+        testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(host.error_boxes.empty());
+        ASSERT_EQ(host.choice_boxes.size(), 1u);
+        const FakePlatform::ChoiceBox& box = host.choice_boxes[0];
+        EXPECT_EQ(box.kind, BoxKind::error);
+        EXPECT_EQ(box.title, "Grimwold");
+        EXPECT_TRUE(box.text.starts_with(missing_game_message(install))) << box.text;
+        EXPECT_NE(box.text.find("keld-tool sample-data " + (install.base.path().string() + "/") + "Sample && keld " +
+                                (install.base.path().string() + "/") + "Sample"),
+                  std::string::npos)
+            << box.text;
+        EXPECT_EQ(box.buttons, (std::vector<std::string>{"Open the folder", "Close"}));
+        const std::vector<std::string> opened = {file_url(install.folders.game)};
+        EXPECT_EQ(host.opened_urls, choice == 0 ? opened : std::vector<std::string>{});
+    }
 }
 
 #ifndef _WIN32

@@ -80,6 +80,7 @@ TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
                                                "preference_folder KeldPort KELD",
                                                "base_folder",
                                                "open_window Grimwold 960x720 renderer",
+                                               "minimum_window_size 320x240",
                                                "vsync on",
                                                "fullscreen off",
                                                "hide_cursor",
@@ -193,7 +194,18 @@ TEST(Program, HelpVersionAndUnknownOptionsPrintAndEndBeforeAnythingOpens) {
           "KeldPort/KELD"},
          ""},
         {{"folder", "--help"}, DataLayout::preference_folder, 0, {"the Game folder of the preference folder"}, ""},
-        {{"--version"}, DataLayout::beside_program, 0, {"keld (KeldPort) "}, ""},
+        {{"--version"},
+         DataLayout::beside_program,
+         0,
+         {"keld (KeldPort) ", "\nFake backend, running on SDL 1.2.3\n"},
+         ""},
+        {{"-v"}, DataLayout::beside_program, 0, {"keld (KeldPort) "}, ""},
+        {{"-h"}, DataLayout::beside_program, 0, {"Usage: keld", "-h, --help", "-v, --version"}, ""},
+        {{"--record", "a.txt", "--playback", "b.txt"},
+         DataLayout::beside_program,
+         2,
+         {},
+         "keld: --record and --playback cannot be used together (keld --help lists the options)\n"},
         {{"--window", "--fulscreen"},
          DataLayout::beside_program,
          2,
@@ -229,6 +241,95 @@ TEST(Program, HelpVersionAndUnknownOptionsPrintAndEndBeforeAnythingOpens) {
         EXPECT_EQ(run.host.count("preference_folder KeldPort KELD"), 0); // nothing is created
         EXPECT_TRUE(run.prepared.empty());
     }
+}
+
+// A Windows GUI program started from Explorer has no console: the answer comes in a box.
+TEST(Program, WithoutAConsoleTheAnswerComesInABox) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        BoxKind kind;
+        std::string text_start;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, BoxKind::information, "Usage: keld"},
+        {{"-v"}, 0, BoxKind::information, "keld (KeldPort) "},
+        {{"--bogus"}, 2, BoxKind::error, "keld: unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ScriptedRun run;
+        run.host.text_output_connects = false;
+
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(run(c.args), c.code);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+        ASSERT_EQ(run.host.choice_boxes.size(), 1u);
+        EXPECT_EQ(run.host.choice_boxes[0].kind, c.kind);
+        EXPECT_EQ(run.host.choice_boxes[0].title, "Grimwold");
+        EXPECT_TRUE(run.host.choice_boxes[0].text.starts_with(c.text_start)) << run.host.choice_boxes[0].text;
+        EXPECT_EQ(run.host.choice_boxes[0].buttons, std::vector<std::string>{"OK"});
+        EXPECT_EQ(run.host.count("init"), 0);
+    }
+}
+
+TEST(Program, ARecordingIsNeverWrittenOverAndNothingOpens) {
+    gw2::test::TempFolder folder;
+    const std::string existing = folder.file("minute of play.txt").string();
+    gw2::test::write_text(existing, "keld-recording 1\n...");
+    std::filesystem::create_symlink(folder.path() / "nowhere", folder.path() / "dangling");
+    for (const std::string& file : {existing, folder.file("dangling").string()}) {
+        SCOPED_TRACE(file);
+        ScriptedRun run;
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run({"--record", file}), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "keld: " + file + " exists; give another name\n");
+        EXPECT_EQ(run.host.count("init"), 0);
+    }
+    EXPECT_EQ(gw2::test::read_text(existing), "keld-recording 1\n...");
+}
+
+// Without a display, SDL picks a video driver that shows nothing; unless the player named
+// it, the run ends at once as a failed start of SDL.
+TEST(Program, AVideoDriverWithoutAWindowEndsTheStartUnlessThePlayerNamedIt) {
+    struct Case {
+        std::string driver;
+        const char* named; // SDL_VIDEODRIVER, or none
+        int code;
+    };
+    const Case cases[] = {
+        {"offscreen", nullptr, 1}, {"dummy", nullptr, 1},   {"offscreen", "offscreen", 0}, {"dummy", "dummy", 0},
+        {"x11", nullptr, 0},       {"wayland", nullptr, 0}, {"offscreen", "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver + " named " + (c.named ? c.named : "(none)"));
+        if (c.named != nullptr) {
+            setenv("SDL_VIDEODRIVER", c.named, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        unsetenv("SDL_VIDEO_DRIVER");
+        ScriptedRun run;
+        run.host.driver = c.driver;
+
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(), c.code);
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        if (c.code == 1) {
+            EXPECT_EQ(err, "SDL_Init failed: no display was found (SDL chose its " + c.driver +
+                               " video driver, which shows no window)\n");
+            EXPECT_EQ(run.host.count("open_window Grimwold 960x720"), 0);
+            EXPECT_TRUE(run.host.error_boxes.empty());
+            EXPECT_TRUE(run.prepared.empty());
+            EXPECT_EQ(run.host.calls.back(), "shut_down");
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
@@ -293,7 +394,7 @@ TEST(Program, FailuresBeforeTheGameStartsShowOneBoxAndEndWithCodeOne) {
         if (c.data_fails) {
             run.steps.prepare_data = [](const DataFolders&, gw2::GameData&, std::filesystem::path&,
                                         const ShowError& show) {
-                show("The game files are missing");
+                show("The game files are missing", {});
                 return false;
             };
         }

@@ -194,8 +194,13 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     played.at(60, {key(EventKind::key_down, kPrintScreen)});
     played.host.preference = played.folder.file("preference");
 
+    testing::internal::CaptureStderr();
     ASSERT_EQ(played.run("--playback"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
 
+    const std::string end = as_play_output(recorded.end_line());
+    const std::string ticks = end.substr(6, end.find('\n') - 6); // its first line: "ticks N"
+    EXPECT_EQ(err, "keld: playback ended after " + ticks + " of the recording's " + ticks + " ticks\n");
     EXPECT_EQ(played.host.count("fullscreen on"), 1);
     const std::filesystem::path screenshots = std::filesystem::path(played.host.preference) / "screenshots";
     ASSERT_TRUE(std::filesystem::is_directory(screenshots));
@@ -204,6 +209,23 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     // It ends with the recording, well before its own script, on the same picture.
     EXPECT_EQ(played.host.passes, recorded.host.passes);
     EXPECT_EQ(recorded.host.uploads.back(), played.host.uploads.back());
+}
+
+TEST(PlayedBackSession, ClosedEarlyItSaysHowFarItGot) {
+    Session recorded(300);
+    recorded.at(299, {Event{EventKind::quit}});
+    ASSERT_EQ(recorded.run("--record"), 0);
+    Session played(300);
+    played.recording = recorded.recording;
+    played.at(100, {Event{EventKind::quit}});
+
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(played.run("--playback"), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    const std::string end = as_play_output(recorded.end_line());
+    const std::string ticks = end.substr(6, end.find('\n') - 6); // its first line: "ticks N"
+    EXPECT_EQ(err, "keld: playback ended after 100 of the recording's " + ticks + " ticks\n");
 }
 
 TEST(PlayedBackSession, ARecordingOfAnotherDataSetIsRefusedWithItsMessage) {

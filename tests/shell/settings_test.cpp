@@ -182,10 +182,14 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
         {{"--window", "--version", "--help"}, CommandLineRequest::version, ""},
         {{"--fulscreen", "--help"}, CommandLineRequest::unknown_option, "--fulscreen"},
         {{"folder", "--Help"}, CommandLineRequest::unknown_option, "--Help"},
-        {{"-h", "-", "/?"}, CommandLineRequest::play, ""}, // single dashes name folders, as before
+        {{"-h"}, CommandLineRequest::help, ""},
+        {{"folder", "-?"}, CommandLineRequest::help, ""},
+        {{"-v", "-h"}, CommandLineRequest::version, ""},
+        {{"-x", "-", "/?", "-help"}, CommandLineRequest::play, ""}, // other single dashes name folders
         {{"--", "--help", "--bogus"}, CommandLineRequest::play, ""},
         // A session's file is no option, whatever it looks like; a missing one ends the run.
-        {{"--record", "--help", "--playback", "--bogus"}, CommandLineRequest::play, ""},
+        {{"--record", "--help", "--playback", "--bogus"}, CommandLineRequest::record_with_playback, ""},
+        {{"--playback", "a.txt", "--window", "--record", "b.txt"}, CommandLineRequest::record_with_playback, ""},
         {{"--window", "--playback"}, CommandLineRequest::missing_file, "--playback"},
         {{"--record", "a.txt", "--record"}, CommandLineRequest::missing_file, "--record"},
         {{"--record", "--version"}, CommandLineRequest::play, ""},
@@ -196,6 +200,8 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsAreAskedForByTheFirstOfThem) {
         EXPECT_EQ(request.kind, c.kind);
         EXPECT_EQ(request.option, c.option);
     }
+    // To play, the request names the file to record into, for the program to check first.
+    EXPECT_EQ(command_line_request({"--record", "a.txt", "--record", "b.txt"}).record, "b.txt");
 }
 
 TEST(CommandLine, ASessionOptionWithoutItsFileIsAnError) {
