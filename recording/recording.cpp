@@ -91,10 +91,30 @@ gw2::Error line_error(int number, const std::string& text) {
 
 } // namespace
 
+std::array<EndValue, 7> end_values(const SessionEnd& end) {
+    return {{{"ticks", std::to_string(end.ticks)},
+             {"quit", end.quit ? "1" : "0"},
+             {"level", std::to_string(end.level)},
+             {"score", std::to_string(end.score)},
+             {"lives", std::to_string(end.lives)},
+             {"outcome", std::to_string(end.outcome)},
+             {"frame", hex8(end.frame_crc)}}};
+}
+
 std::string end_line(const SessionEnd& end) {
-    return "end ticks " + std::to_string(end.ticks) + " quit " + (end.quit ? "1" : "0") + " level " +
-           std::to_string(end.level) + " score " + std::to_string(end.score) + " lives " + std::to_string(end.lives) +
-           " outcome " + std::to_string(end.outcome) + " frame " + hex8(end.frame_crc);
+    std::string line = "end";
+    for (const EndValue& value : end_values(end)) line += std::string(" ") + value.name + " " + value.text;
+    return line;
+}
+
+std::optional<std::string> first_difference(const SessionEnd& recorded, const SessionEnd& played) {
+    const std::array<EndValue, 7> was = end_values(recorded);
+    const std::array<EndValue, 7> now = end_values(played);
+    for (std::size_t i = 0; i < was.size(); ++i) {
+        if (was[i].text != now[i].text)
+            return std::string(was[i].name) + " recorded " + was[i].text + " played " + now[i].text;
+    }
+    return std::nullopt;
 }
 
 int Recording::ticks() const {

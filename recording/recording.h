@@ -30,8 +30,20 @@ struct SessionEnd {
     bool operator==(const SessionEnd&) const = default;
 };
 
+// The seven values of a session's end as name and text, in the order the end line and
+// keld-tool play give them.
+struct EndValue {
+    const char* name;
+    std::string text;
+};
+std::array<EndValue, 7> end_values(const SessionEnd& end);
+
 // "end ticks N quit Q level L score S lives V outcome O frame crc", without a line end.
 std::string end_line(const SessionEnd& end);
+
+// "<name> recorded <value> played <value>" for the first of the seven values that differs,
+// or none when the session played as recorded.
+std::optional<std::string> first_difference(const SessionEnd& recorded, const SessionEnd& played);
 
 struct RecordingStart {
     std::uint32_t data_crc = 0; // of the data set's load image

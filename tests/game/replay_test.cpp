@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 
@@ -127,5 +128,44 @@ TEST_P(RecordingTest, ReplaysToItsEndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RecordingTest, ::testing::ValuesIn(file_names(".recording")), test_name);
+
+// A replay that ends elsewhere than the recording did says so, naming the first value
+// of the seven that differs, after printing what it played.
+TEST(RecordingReplay, AnEndLineThatDiffersFromWhatPlayedFailsNamingTheFirstValue) {
+    const fs::path original = kReplays / "quit-key-during-a-game.recording";
+    const std::string text = gw2::test::read_text(original);
+    const std::string end = "end ticks 671 quit 1 level 0 score 0 lives 4 outcome 0 frame 060c6a3d";
+    ASSERT_NE(text.find(end), std::string::npos) << "the recording's end line changed";
+    struct Case {
+        std::string end;
+        std::string message; // empty: it played as recorded
+    };
+    const Case cases[] = {
+        {end, ""},
+        {"end ticks 671 quit 1 level 0 score 1600 lives 4 outcome 0 frame 060c6a3d", "score recorded 1600 played 0"},
+        {"end ticks 671 quit 0 level 0 score 0 lives 3 outcome 0 frame 00000000", "quit recorded 0 played 1"},
+        {"end ticks 671 quit 1 level 0 score 0 lives 4 outcome 0 frame 060c6a3e",
+         "frame recorded 060c6a3e played 060c6a3d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        const gw2::test::TempFolder folder;
+        std::string changed = text;
+        changed.replace(changed.find(end), end.size(), c.end);
+        const fs::path file = folder.write("session.recording", gw2::Bytes(changed.begin(), changed.end()));
+
+        const gw2::test::ToolRun run =
+            gw2::test::keld_tool({"play", gw2::test::sample_game_folder(), "--replay", file});
+
+        EXPECT_EQ(run.out, end_line_as_output(original)); // what it played, as always
+        if (c.message.empty()) {
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "replay differs from the recording: " + c.message + "\n");
+        }
+    }
+}
 
 } // namespace

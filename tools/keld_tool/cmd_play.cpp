@@ -43,13 +43,7 @@ std::string frame_name(int ticks_run) {
 }
 
 void print_end(const SessionEnd& end, std::ostream& out) {
-    out << "ticks " << end.ticks << '\n'
-        << "quit " << (end.quit ? 1 : 0) << '\n'
-        << "level " << end.level << '\n'
-        << "score " << end.score << '\n'
-        << "lives " << end.lives << '\n'
-        << "outcome " << end.outcome << '\n'
-        << "frame " << crc_hex(end.frame_crc) << '\n';
+    for (const EndValue& value : end_values(end)) out << value.name << ' ' << value.text << '\n';
 }
 
 struct SaveStateRequest {
@@ -125,6 +119,7 @@ int run_play(const CommandArgs& command_args, std::ostream& out, std::ostream& e
 
     gw2::GameData data = gw2::load_game_data(parsed.positional[0]);
     std::optional<ControlPanelCopy> panel;
+    std::optional<SessionEnd> recorded_end;
     if (parsed.values.count("--replay") != 0) {
         const gw2::Bytes text = gw2::read_whole_file(parsed.values.at("--replay"));
         const Recording recording = parse_recording(std::string(text.begin(), text.end()));
@@ -135,6 +130,7 @@ int run_play(const CommandArgs& command_args, std::ostream& out, std::ostream& e
         settings.ticks = recording.ticks();
         settings.input = recording.events;
         if (!recording.end) err << cut_short_message(recording) << '\n';
+        recorded_end = recording.end;
     }
     if (parsed.values.count("--state") != 0) {
         settings.start_state =
@@ -149,6 +145,12 @@ int run_play(const CommandArgs& command_args, std::ostream& out, std::ostream& e
         write_file_whole(parsed.values.at("--wav"), wav_file(result.samples, SoundSynthesis::kSampleRate));
     }
     print_end(result.end, out);
+    if (recorded_end) {
+        if (const std::optional<std::string> difference = first_difference(*recorded_end, result.end)) {
+            err << "replay differs from the recording: " << *difference << '\n';
+            return 1;
+        }
+    }
     return 0;
 }
 
