@@ -10,7 +10,8 @@ namespace keld::launcher {
 
 // One extraction at a time. Its failure box has no owner, so the box's message loop
 // hands clicks on to the launcher's window; while an extraction or its box is up, the
-// window asks busy() and ignores its buttons, so that nothing starts inside the box.
+// window asks busy() and ignores its push buttons, so that nothing starts inside the box
+// (a click on a check box still saves the setting it flipped).
 class Extraction {
 public:
     using ShowFailure = std::function<void(const std::string& text)>;

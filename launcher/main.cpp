@@ -176,10 +176,9 @@ void on_command(HWND window, int id) {
     }
 }
 
-bool is_own_command(int id) {
-    return (id >= kPlayId && id <= kQuitId) ||
-           (id >= kFirstBoxId && id < kFirstBoxId + static_cast<int>(launcher.boxes.size()));
-}
+bool is_check_box(int id) { return id >= kFirstBoxId && id < kFirstBoxId + static_cast<int>(launcher.boxes.size()); }
+
+bool is_own_command(int id) { return (id >= kPlayId && id <= kQuitId) || is_check_box(id); }
 
 LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
@@ -194,7 +193,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_COMMAND: {
         const int id = static_cast<short>(LOWORD(wparam));
         if (!is_own_command(id)) break;
-        if (!launcher.extraction.busy()) on_command(window, id);
+        // While an extraction or its failure box is up nothing may start, but a check box
+        // has flipped itself already: its setting is saved, so the file keeps the box's value.
+        if (!launcher.extraction.busy() || is_check_box(id)) on_command(window, id);
         return 0;
     }
     default: break;

@@ -14,7 +14,7 @@ keld_tool=${2:?$usage}
 out=${3:?$usage}
 source "$(dirname "$0")/../support/virtual_display.sh"
 
-need_tools wine wineboot wineserver Xvfb xdotool xwd xprop
+need_tools wine wineboot wineserver Xvfb xdotool xwd xprop xwininfo
 for file in keld-launcher.exe keld-stand-in.exe keld-window-probe.exe keld-start-with-dll.exe keld-lone-surrogates.dll; do
   [ -f "$bin/$file" ] || fail "$bin/$file is missing: build the mingw preset first"
 done
@@ -205,6 +205,36 @@ click_quit
 wait_for_end "Quit did not close the launcher"
 echo "Extract assets again: MANIFEST.TXT of $lines lines, $files files in Assets"
 
+echo "-- a check box clicked while the failure box of an extraction is up (at ${SECONDS} s)"
+blocked="$work/blocked"
+mkdir -p "$blocked"
+cp -r "$sample/Game" "$blocked/"
+printf 'not a folder' > "$blocked/Assets" # the extraction cannot make its folder
+cp "$bin/keld-launcher.exe" "$blocked/"
+printf 'volume=3\r\nfullscreen=0\r\n' > "$settings"
+start_launcher ./keld-launcher.exe "$blocked"
+expect_status "$found_status"
+click_extract
+retry 100 has_x_window '^Grimwold$' || fail "a failed extraction showed no box"
+failure_box=$(x_window '^Grimwold$')
+# The box has no owner, so the launcher's window takes the click meanwhile.
+click_fullscreen
+retry 25 settings_are $'fullscreen=1\r\nsoft_sound=0\r\nsquare_pixels=0\r\nvolume=3\r' ||
+  fail "keld.ini after a click on Fullscreen during the failure box: $(od -c "$settings" 2>&1)"
+screenshot "$window" 6-check-box-during-the-failure-box
+# The click gave the launcher's window the focus, so the box's OK is clicked, not keyed.
+ok_x=$(($(xwininfo -id "$failure_box" | awk '/Width:/ {print $2}') / 2))
+ok_y=$(($(xwininfo -id "$failure_box" | awk '/Height:/ {print $2}') - 24))
+xdotool mousemove --window "$failure_box" "$ok_x" "$ok_y" click 1
+retry 50 eval '! has_x_window "^Grimwold$"' || { screenshot "$failure_box" failure-box-stayed; fail "the failure box stayed after OK"; }
+read_window
+[ "$(box_of 105)" = ticked ] || fail "Fullscreen is clear after the click during the failure box"
+click_quit
+wait_for_end "Quit did not close the launcher after the failure box"
+settings_are $'fullscreen=1\r\nsoft_sound=0\r\nsquare_pixels=0\r\nvolume=3\r' ||
+  fail "keld.ini after Quit disagrees with the ticked box: $(od -c "$settings" 2>&1)"
+echo "a click on Fullscreen during the failure box: ticked, and keld.ini says fullscreen=1 after Quit"
+
 echo "-- beside ready assets, started from another folder, Play (at ${SECONDS} s)"
 ready="$work/ready folder"
 mkdir -p "$ready"
@@ -213,7 +243,7 @@ cp "$bin/keld-launcher.exe" "$ready/"
 cp "$bin/keld-stand-in.exe" "$ready/keld.exe"
 start_launcher "$ready/keld-launcher.exe" "$work"
 expect_status "$ready_status"
-screenshot "$window" 6-ready-assets
+screenshot "$window" 7-ready-assets
 click_play
 wait_for_end "the launcher did not close after Play"
 retry 50 test -s "$ready/stand-in-run.txt" || fail "Play did not start keld.exe"
@@ -233,7 +263,7 @@ desktop_pid=$!
 retry 150 has_x_window '^keld - Wine desktop$' || fail "no Wine desktop window appeared"
 expect_status "$ready_status"
 sleep 1
-screenshot "$(x_window '^keld - Wine desktop$')" 7-framed-window-with-icon
+screenshot "$(x_window '^keld - Wine desktop$')" 8-framed-window-with-icon
 probe close > /dev/null
 retry 25 window_gone || fail "the launcher on the Wine desktop did not close"
 kill "$desktop_pid" 2> /dev/null
