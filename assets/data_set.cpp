@@ -10,7 +10,7 @@
 #include "formats/error.h"
 #include "formats/file_io.h"
 #include "formats/sprites.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace gw2 {
 

@@ -12,7 +12,7 @@
 #include "formats/level.h"
 #include "formats/picture.h"
 #include "formats/sprites.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace gw2 {
 

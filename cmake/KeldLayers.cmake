@@ -42,11 +42,11 @@ function(keld_layer name type)
   keld_warnings(${name})
 endfunction()
 
-# One view a folder; the game tables, alone of world/, belong to the shared library.
-foreach(folder formats settings dosexe world assets machine game recording platform shell launcher resources)
-  keld_view(${folder} PATHS ${folder})
+# One view a folder; a folder inside another (world/tables/) is named by its path.
+foreach(folder formats settings dosexe world world/tables assets machine game recording platform shell launcher resources)
+  string(REPLACE "/" "_" name ${folder})
+  keld_view(${name} PATHS ${folder})
 endforeach()
-keld_view(game_tables PATHS world/game_tables.h)
 # The host's key names, which the settings' hotkeys and the keyboard map use beside the platform;
 # whoever sees the settings sees them too, as the settings' header names the hotkeys by them.
 keld_view(scan_codes PATHS platform/scan_codes.h)

@@ -4,7 +4,7 @@
 # every include that the table does not allow and exits 1 when there is one.
 #
 # The table's rows read: | `folder/` (one or more) | what it holds | what it may use |, and
-# only the backquoted folders (`formats/`) and headers (`world/game_tables.h`) of the last
+# only the backquoted folders (`formats/`) and headers (`platform/platform.h`) of the last
 # column count; the words around them are for people. A folder may always use itself.
 # Files of tests/, bench/ and fuzz/ lie in a folder named after the area they exercise
 # (tests/world/...); they may also use what that area's row allows.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "formats/level.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 // The machinery every moving thing of the World shares: the table-driven state machine,
 // the hit box, clipping against solid tiles, the windows around the view and the random

@@ -7,7 +7,7 @@
 
 #include "tools/sample_data/levels.h"
 #include "tools/sample_data/load_image.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 #include "world/world.h"
 
 namespace {

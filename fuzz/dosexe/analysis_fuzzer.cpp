@@ -9,7 +9,7 @@
 #include "dosexe/analysis_internal.h"
 #include "formats/load_image_layout.h"
 #include "tests/dosexe/test_image.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "formats/level.h"
 #include "tools/sample_data/levels.h"
 #include "tools/sample_data/load_image.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 #include "world/world.h"
 
 namespace {

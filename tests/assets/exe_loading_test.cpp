@@ -6,7 +6,7 @@
 #include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
 #include "tools/encoders/lzexe_packer.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 #include "tools/keld_tool/commands.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace gw2 {
 namespace {

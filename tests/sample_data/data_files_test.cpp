@@ -11,7 +11,7 @@
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/data_files.h"
 #include "tools/sample_data/sample_data.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace keld::sample {
 namespace {

@@ -11,7 +11,7 @@
 #include "tools/sample_data/data_segment.h"
 #include "tools/sample_data/load_image.h"
 #include "tools/sample_data/states.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace keld::sample {
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/dosexe/test_image.h"
 #include "tests/support/message_of.h"
 #include "tests/support/temp_folder.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/levels.h"
 #include "tools/sample_data/load_image.h"
-#include "world/game_tables.h"
 #include "world/object.h"
 #include "world/routine_numbers.h"
+#include "world/tables/game_tables.h"
 
 namespace world_test {
 

@@ -10,7 +10,7 @@
 #include "formats/game_data.h"
 #include "formats/sprites.h"
 #include "tools/keld_tool/cli.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace keld::tool {
 

@@ -8,7 +8,7 @@
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
 #include "tools/keld_tool/cli.h"
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace keld::tool {
 namespace {

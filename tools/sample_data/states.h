@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 namespace keld::sample {
 

@@ -1,4 +1,4 @@
-#include "world/game_tables.h"
+#include "world/tables/game_tables.h"
 
 #include <memory>
 #include <stdexcept>
