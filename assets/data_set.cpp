@@ -1,6 +1,5 @@
 #include "assets/data_set.h"
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +8,7 @@
 #include "dosexe/analysis.h"
 #include "formats/error.h"
 #include "formats/file_io.h"
+#include "formats/file_names.h"
 #include "formats/sprites.h"
 #include "world/tables/game_tables.h"
 
@@ -33,12 +33,6 @@ bool file_absent(const std::filesystem::path& path) {
     return error || status.type() == std::filesystem::file_type::not_found;
 }
 
-std::string level_name(int number) {
-    char name[16];
-    std::snprintf(name, sizeof name, "LEVEL%02d.GW2", number);
-    return name;
-}
-
 } // namespace
 
 ExeData load_exe(const std::filesystem::path& path) {
@@ -50,23 +44,28 @@ ExeData load_exe(const std::filesystem::path& path) {
 ExeData load_exe_data(const std::filesystem::path& folder) {
     // Whatever exists under the unpacked name is taken, so a damaged one is reported
     // instead of silently falling back to the packed executable.
-    const std::filesystem::path unpacked = folder / "VELTDATA.BIN";
-    return load_exe(file_absent(unpacked) ? folder / "VELT.EXE" : unpacked);
+    const std::filesystem::path unpacked = folder / kUnpackedImageName;
+    return load_exe(file_absent(unpacked) ? folder / kExecutableName : unpacked);
 }
 
 GameData load_game_data(const std::filesystem::path& folder) {
     GameData data;
     // The executable comes first: it installs the sprite table the sprite files are cut by.
-    load_step("VELT.EXE", folder, [&] { static_cast<ExeData&>(data) = load_exe_data(folder); });
-    load_step("EGATILES.GW2", folder, [&] { data.tiles = load_tiles(folder / "EGATILES.GW2"); });
+    load_step(std::string(kExecutableName), folder, [&] { static_cast<ExeData&>(data) = load_exe_data(folder); });
+    load_step(std::string(kTileFileName), folder, [&] { data.tiles = load_tiles(folder / kTileFileName); });
     load_step("the sprite files (S_*.GW2)", folder, [&] { data.sprites = load_sprites(folder, sprite_sizes()); });
-    for (int n = 1; n <= 8; ++n) {
-        const std::string name = level_name(n);
-        load_step(name, folder, [&] { data.levels[static_cast<std::size_t>(n - 1)] = load_level(folder / name); });
+    for (std::size_t level = 0; level < kLevelFileNames.size(); ++level) {
+        const std::string_view name = kLevelFileNames[level];
+        load_step(std::string(name), folder, [&] { data.levels[level] = load_level(folder / name); });
     }
-    load_step("TITLE1.GW2", folder, [&] { data.title1 = load_picture(folder / "TITLE1.GW2"); });
-    load_step("TITLE2.GW2", folder, [&] { data.title2 = load_picture(folder / "TITLE2.GW2"); });
-    load_step("PROGPIC.GW2", folder, [&] { data.progpic = load_picture(folder / "PROGPIC.GW2"); });
+    const std::pair<std::string_view, Picture GameData::*> pictures[] = {
+        {kFirstTitleName, &GameData::title1},
+        {kSecondTitleName, &GameData::title2},
+        {kProgressPictureName, &GameData::progpic},
+    };
+    for (const auto& [name, picture] : pictures) {
+        load_step(std::string(name), folder, [&] { data.*picture = load_picture(folder / name); });
+    }
     return data;
 }
 

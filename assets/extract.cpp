@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* kManifestName = "MANIFEST.TXT";
 constexpr const char* kManifestHeader = "KeldPort assets 1";
-constexpr const char* kManifestSource = "VELT.EXE 1.12";
-constexpr int kManifestEntryCount = 18;
+constexpr std::string_view kManifestRelease = "1.12";
+// The unpacked image stands in the Assets folder for the executable.
+constexpr std::size_t kManifestEntryCount = kGameFileCount;
 // Held while one process extracts; kept in the Assets folder, as the folder it guards.
 constexpr const char* kLockName = ".extraction.lock";
 
@@ -135,7 +136,7 @@ CheckResult check_assets(const std::filesystem::path& folder) {
         if (!problem.empty()) return {false, problem};
         ++verified;
     }
-    if (verified != kManifestEntryCount) return {false, "Assets are incomplete; extract again."};
+    if (verified != static_cast<int>(kManifestEntryCount)) return {false, "Assets are incomplete; extract again."};
     return {true, "Assets ready."};
 }
 
@@ -156,7 +157,11 @@ void extract_assets(const std::filesystem::path& game_folder, const std::filesys
     report(progress, "Checking the game files...");
     const CheckResult game = check_game_files(game_folder);
     if (!game.ok) throw Error(game.message);
+    extract_checked_assets(game_folder, assets_folder, progress);
+}
 
+void extract_checked_assets(const std::filesystem::path& game_folder, const std::filesystem::path& assets_folder,
+                            const ProgressFn& progress) {
     create_assets_folder(assets_folder);
     // Two programs started at once (a double-click too many) extract one after the other;
     // the one that waited finds the other's extraction ready and plays from it.
@@ -168,10 +173,12 @@ void extract_assets(const std::filesystem::path& game_folder, const std::filesys
     // Without a manifest an interrupted extraction is never taken for a finished one.
     remove_manifest(assets_folder);
 
-    std::string manifest = std::string(kManifestHeader) + "\nsource " + kManifestSource + "\n";
-    report(progress, "Unpacking VELT.EXE...");
-    const Bytes image = lzexe_unpack(read_whole_file(find_game_file(game_folder, "VELT.EXE")));
-    write_asset(assets_folder, "VELTDATA.BIN", image, manifest);
+    const std::string executable(kExecutableName);
+    std::string manifest =
+        std::string(kManifestHeader) + "\nsource " + executable + " " + std::string(kManifestRelease) + "\n";
+    report(progress, "Unpacking " + executable + "...");
+    const Bytes image = lzexe_unpack(read_whole_file(find_game_file(game_folder, executable)));
+    write_asset(assets_folder, std::string(kUnpackedImageName), image, manifest);
     for (const std::string_view view : kDataFileNames) {
         const std::string name(view);
         report(progress, "Copying " + name + "...");

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "assets/data_set.h"
+#include "dosexe/analysis.h"
 #include "formats/error.h"
 #include "formats/file_io.h"
 #include "formats/level.h"
@@ -17,9 +17,6 @@
 namespace gw2 {
 
 namespace {
-
-constexpr std::string_view kSpriteFileNames[] = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2", "S_FRANK.GW2",
-                                                 "S_MASTER.GW2"};
 
 // Only ASCII letters are folded, so names with other characters never match by accident.
 std::string ascii_capitals(std::string text) {
@@ -36,24 +33,21 @@ bool is_folder(const std::filesystem::path& folder) {
 }
 
 // Everything is decoded exactly as the game will, so a damaged or foreign file shows up
-// here instead of at start-up. The results are thrown away.
+// here instead of at start-up. The results are thrown away, and nothing is installed: a
+// check changes nothing in the process.
 void decode_everything(const std::filesystem::path& folder,
                        const std::map<std::string_view, std::filesystem::path>& found) {
-    load_exe(found.at("VELT.EXE"));
-    load_tiles(found.at("EGATILES.GW2"));
-    for (const std::string_view name : kDataFileNames) {
-        if (name.starts_with("LEVEL")) load_level(found.at(name));
-    }
-    for (const std::string_view name : {"TITLE1.GW2", "TITLE2.GW2", "PROGPIC.GW2"}) {
-        load_picture(found.at(name));
-    }
+    const GameTables tables = read_game_tables(analyse_exe(found.at(kExecutableName)).image);
+    load_tiles(found.at(kTileFileName));
+    for (const std::string_view name : kLevelFileNames) load_level(found.at(name));
+    for (const std::string_view name : kPictureFileNames) load_picture(found.at(name));
     // The sprite loader opens the files by their names in capitals, so only those will do.
     for (const std::string_view name : kSpriteFileNames) {
         if (found.at(name).filename() != name) {
             throw Error("please name the file " + std::string(name) + " in capitals");
         }
     }
-    load_sprites(folder, sprite_sizes());
+    load_sprites(folder, sprite_sizes(tables));
 }
 
 } // namespace
@@ -106,13 +100,13 @@ CheckResult check_game_files(const std::filesystem::path& folder, const ListFold
         }
     };
     try {
-        look_for("VELT.EXE");
+        look_for(kExecutableName);
         for (const std::string_view name : kDataFileNames) look_for(name);
     } catch (const std::system_error&) {
         return {false, "The Game folder cannot be read to the end."};
     }
 
-    if (missing_count == 1 + static_cast<int>(kDataFileNames.size())) {
+    if (missing_count == static_cast<int>(kGameFileCount)) {
         return {false, "No game files in the Game folder yet."};
     }
     if (missing_count > 0) return {false, "Files missing from the Game folder:" + missing};

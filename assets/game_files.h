@@ -7,18 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/file_names.h"
+
 namespace gw2 {
 
 struct CheckResult {
     bool ok = false;
     std::string message; // one sentence for the player
 };
-
-// The 17 data files, in the order in which they are checked, copied and listed.
-inline constexpr std::array<std::string_view, 17> kDataFileNames = {
-    "EGATILES.GW2", "S_VELT.GW2",  "S_CHUNK1.GW2", "S_CHUNK2.GW2", "S_FRANK.GW2", "S_MASTER.GW2",
-    "LEVEL01.GW2",  "LEVEL02.GW2", "LEVEL03.GW2",  "LEVEL04.GW2",  "LEVEL05.GW2", "LEVEL06.GW2",
-    "LEVEL07.GW2",  "LEVEL08.GW2", "TITLE1.GW2",   "TITLE2.GW2",   "PROGPIC.GW2"};
 
 // folder / name when that file exists, else the first folder entry whose name in
 // capitals equals name, else an empty path.

@@ -5,6 +5,7 @@
 #include "dosexe/lzexe.h"
 #include "formats/crc32.h"
 #include "formats/error.h"
+#include "formats/file_names.h"
 
 namespace gw2 {
 namespace exe {
@@ -69,7 +70,7 @@ ExeData analyse_exe(const std::filesystem::path& path) {
     Bytes file = read_whole_file(path);
     Bytes image = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z' ? lzexe_unpack(file) : std::move(file);
     if (image.size() != kSupportedImageSize || crc32(image) != kSupportedImageCrc)
-        throw Error("unsupported VELT.EXE (expected the Vantorel release, version 1.12)");
+        throw Error("unsupported " + std::string(kExecutableName) + " (expected the Vantorel release, version 1.12)");
     return analyse_image(std::move(image));
 }
 

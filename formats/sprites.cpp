@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "formats/error.h"
+#include "formats/file_names.h"
 #include "formats/huff.h"
 #include "formats/load_image_layout.h"
 #include "formats/planar.h"
@@ -12,9 +13,8 @@ namespace gw2 {
 
 namespace {
 
-// The sprites run through these files in this order; the sprite table alone says
-// where one sprite ends and the next begins.
-constexpr std::array<const char*, 5> kSpriteFileStems = {"S_VELT", "S_CHUNK1", "S_CHUNK2", "S_FRANK", "S_MASTER"};
+// A sprite file's name without ".GW2", as the messages name it.
+std::string stem_of(std::string_view name) { return std::string(name.substr(0, name.find('.'))); }
 
 // Expanded file: plane size S, then colour planes 0 to 3 and the mask plane, S bytes each.
 struct SpritePlanes {
@@ -77,10 +77,11 @@ std::vector<Sprite> load_sprites(const std::filesystem::path& folder, std::span<
     if (sizes.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");
     std::vector<Sprite> sprites;
     sprites.reserve(kSpriteCount);
-    for (std::size_t i = 0; i < kSpriteFileStems.size(); ++i) {
-        const std::string stem = kSpriteFileStems[i];
-        const Bytes data = huff_expand(read_whole_file(folder / (stem + ".GW2")));
-        cut_sprite_file(data, stem, static_cast<int>(i), sizes, sprites);
+    // The sprites run through the files in their order; the sprite table alone says where
+    // one sprite ends and the next begins.
+    for (std::size_t i = 0; i < kSpriteFileNames.size(); ++i) {
+        const Bytes data = huff_expand(read_whole_file(folder / kSpriteFileNames[i]));
+        cut_sprite_file(data, stem_of(kSpriteFileNames[i]), static_cast<int>(i), sizes, sprites);
     }
     if (sprites.size() != static_cast<std::size_t>(kSpriteCount)) throw Error("sprite count mismatch");
     return sprites;

@@ -1,6 +1,7 @@
 #include "launcher/status.h"
 
 #include "formats/file_io.h"
+#include "formats/file_names.h"
 
 #include <exception>
 
@@ -20,9 +21,8 @@ std::string usable_status(const gw2::CheckResult& game_files) {
 
 std::string unusable_status(const gw2::CheckResult& game_files, const std::filesystem::path& game_folder) {
     return "This port needs your own copy of the MS-DOS game.\r\n" + game_files.message +
-           "\r\n\r\nExtract the original game (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) into the Game "
-           "folder, then press Play.\r\n" +
-           gw2::path_text(game_folder);
+           "\r\n\r\nExtract the original game (" + gw2::game_files_example() +
+           ") into the Game folder, then press Play.\r\n" + gw2::path_text(game_folder);
 }
 
 std::string current_status(const LauncherFolders& folders) {

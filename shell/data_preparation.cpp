@@ -6,6 +6,7 @@
 #include "assets/extract.h"
 #include "assets/game_files.h"
 #include "formats/file_io.h"
+#include "formats/file_names.h"
 #include "shell/desktop.h"
 
 namespace keld {
@@ -38,18 +39,24 @@ std::filesystem::path place_control_panel(const DataFolders& folders) {
     return target;
 }
 
-// Extracts the Assets folder from the Game folder; false after showing why it could not.
-bool extract(const DataFolders& folders, const ShowError& show_error) {
+// The check of the Game folder before a first extraction.
+gw2::CheckResult check_game_folder(const DataFolders& folders) {
     // A folder to copy into, rather than a path to create by hand (a hidden one, in an
     // installed game). When it cannot be made, the check's message says so.
     std::error_code ignored;
     std::filesystem::create_directories(folders.game, ignored);
-    if (const gw2::CheckResult check = gw2::check_game_files(folders.game); !check.ok) {
+    return gw2::check_game_files(folders.game);
+}
+
+// Extracts the Assets folder from the Game folder, whose check the caller has just made,
+// so that the files are decoded once; false after showing why it could not.
+bool extract(const DataFolders& folders, const gw2::CheckResult& check, const ShowError& show_error) {
+    if (!check.ok) {
         show_error(missing_game_message(check.message, folders.game, folders.missing_game_help), folders.game);
         return false;
     }
     try {
-        gw2::extract_assets(folders.game, folders.assets, gw2::ProgressFn{});
+        gw2::extract_checked_assets(folders.game, folders.assets, gw2::ProgressFn{});
     } catch (const std::exception& error) {
         show_error(std::string("Could not extract the assets: ") + error.what(), {});
         return false;
@@ -73,8 +80,7 @@ bool load(const std::filesystem::path& folder, gw2::GameData& data, const ShowEr
 std::string missing_game_message(const std::string& check_message, const std::filesystem::path& game,
                                  const MissingGameHelp& help) {
     const std::string intro = "This port needs your own copy of the MS-DOS game.\n\n" + check_message +
-                              "\n\nExtract the original game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...) "
-                              "into:\n" +
+                              "\n\nExtract the original game files (" + gw2::game_files_example() + ") into:\n" +
                               gw2::path_text(game);
     if (help.launcher) return intro + "\nthen start KELD Launcher.";
     std::string text = intro + "\nthen start keld again.";
@@ -95,7 +101,9 @@ bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::filesyst
         // The named folder is played as it is, without checks or extraction.
         if (!load(folders.data_folder_override, data, show_error)) return false;
     } else if (!gw2::check_assets(folders.assets).ok) {
-        if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
+        if (!extract(folders, check_game_folder(folders), show_error) || !load(folders.assets, data, show_error)) {
+            return false;
+        }
     } else {
         std::string load_failure;
         if (!load(folders.assets, data,
@@ -103,11 +111,12 @@ bool prepare_data(const DataFolders& folders, gw2::GameData& data, std::filesyst
             // The manifest agrees with files that do not load (edited by hand, or written
             // by another program): a fresh extraction mends it, as it mends a folder that
             // fails its check, when the Game folder allows one.
-            if (!gw2::check_game_files(folders.game).ok) {
+            const gw2::CheckResult check = gw2::check_game_files(folders.game);
+            if (!check.ok) {
                 show_error(load_failure, {});
                 return false;
             }
-            if (!extract(folders, show_error) || !load(folders.assets, data, show_error)) return false;
+            if (!extract(folders, check, show_error) || !load(folders.assets, data, show_error)) return false;
         }
     }
     control_panel_path = place_control_panel(folders);

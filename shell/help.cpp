@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/file_names.h"
 #include "settings/settings.h"
 
 #ifndef KELD_VERSION
@@ -62,13 +63,15 @@ std::string setting_hotkeys_text() {
 std::string folders_text(DataLayout layout, const std::string& base_folder) {
     std::string text = "Folders:\n";
     if (layout == DataLayout::preference_folder) {
-        text += "  Game      your game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...), in\n"
+        text += "  Game      your game files (" + gw2::game_files_example() +
+                "), in\n"
                 "            the Game folder of ";
         text += kPreferenceFolder;
         text += "\n  Assets    extracted from them at the first start, beside Game\n";
     } else {
         const std::string where = base_folder.empty() ? "the program's folder" : base_folder;
-        text += "  Game      your game files (VELT.EXE, EGATILES.GW2, LEVEL01.GW2 ...), beside\n"
+        text += "  Game      your game files (" + gw2::game_files_example() +
+                "), beside\n"
                 "            the program: " +
                 where + "\n  Assets    extracted from them at the first start, beside Game\n";
     }

@@ -7,10 +7,13 @@
 #include <system_error>
 #include <vector>
 
+#include "assets/data_set.h"
+#include "assets/extract.h"
 #include "assets/game_files.h"
 #include "dosexe/lzexe.h"
 #include "tests/support/test_folders.h"
 #include "tools/encoders/lzexe_packer.h"
+#include "world/tables/game_tables.h"
 
 namespace gw2 {
 namespace {
@@ -52,6 +55,22 @@ TEST_F(GameFilesTest, TheSampleSetIsFoundWithOrWithoutFinalSeparator) {
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.message, kFound);
     EXPECT_EQ(check_game_files(sample_game_folder() / "").message, kFound);
+}
+
+// The launcher checks the folders whenever its window comes up: a check, and an
+// extraction, change nothing in the process; only loading the data set to play installs.
+TEST_F(GameFilesTest, CheckingAndExtractingInstallNoGameTablesOnlyLoadingDoes) {
+    uninstall_game_tables();
+    ASSERT_TRUE(check().ok);
+    EXPECT_FALSE(game_tables_loaded());
+
+    const std::filesystem::path assets = temp_.path() / "Assets";
+    extract_assets(game_, assets, {});
+    EXPECT_TRUE(check_assets(assets).ok);
+    EXPECT_FALSE(game_tables_loaded());
+
+    load_game_data(assets);
+    EXPECT_TRUE(game_tables_loaded());
 }
 
 TEST_F(GameFilesTest, FolderProblems) {

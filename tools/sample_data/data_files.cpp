@@ -1,8 +1,8 @@
 #include "tools/sample_data/data_files.h"
 
-#include <cstdio>
 #include <stdexcept>
 
+#include "formats/file_names.h"
 #include "formats/picture.h"
 #include "formats/sprites.h"
 #include "tools/encoders/level_writer.h"
@@ -51,22 +51,19 @@ gw2::Picture picture_of(const Image& image) { return gw2::Picture{image.width, i
 
 std::vector<std::pair<std::string, gw2::Bytes>> make_data_files() {
     std::vector<std::pair<std::string, gw2::Bytes>> files;
-    files.emplace_back("EGATILES.GW2", tile_file());
-    static constexpr const char* kSpriteFiles[] = {"S_VELT.GW2", "S_CHUNK1.GW2", "S_CHUNK2.GW2", "S_FRANK.GW2",
-                                                   "S_MASTER.GW2"};
-    for (int file = 0; file < 5; ++file) {
-        files.emplace_back(kSpriteFiles[file], sprite_file(kSpriteFileStart[file], kSpriteFileStart[file + 1]));
+    files.emplace_back(gw2::kTileFileName, tile_file());
+    for (std::size_t file = 0; file < gw2::kSpriteFileNames.size(); ++file) {
+        files.emplace_back(gw2::kSpriteFileNames[file],
+                           sprite_file(kSpriteFileStart[file], kSpriteFileStart[file + 1]));
     }
     const std::vector<gw2::Level> levels = make_levels();
     for (std::size_t n = 0; n < levels.size(); ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "LEVEL%02d.GW2", static_cast<int>(n + 1));
-        files.emplace_back(name, gw2::enc::write_level_file(levels[n]));
+        files.emplace_back(gw2::kLevelFileNames.at(n), gw2::enc::write_level_file(levels[n]));
     }
     // One picture stored plain, the others compressed, as the game accepts both.
-    files.emplace_back("TITLE1.GW2", gw2::enc::write_pic(picture_of(art::title1())));
-    files.emplace_back("TITLE2.GW2", gw2::enc::write_pic_compressed(picture_of(art::title2())));
-    files.emplace_back("PROGPIC.GW2", gw2::enc::write_pic_compressed(picture_of(art::progress_picture())));
+    files.emplace_back(gw2::kFirstTitleName, gw2::enc::write_pic(picture_of(art::title1())));
+    files.emplace_back(gw2::kSecondTitleName, gw2::enc::write_pic_compressed(picture_of(art::title2())));
+    files.emplace_back(gw2::kProgressPictureName, gw2::enc::write_pic_compressed(picture_of(art::progress_picture())));
     return files;
 }
 

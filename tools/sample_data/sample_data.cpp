@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "formats/error.h"
+#include "formats/file_names.h"
 #include "tools/encoders/lzexe_packer.h"
 #include "tools/sample_data/data_files.h"
 #include "tools/sample_data/load_image.h"
@@ -24,7 +25,7 @@ void write_sample_data(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw gw2::Error("cannot write " + gw2::path_text(folder));
-    write_file(folder, "VELT.EXE", make_velt_exe());
+    write_file(folder, std::string(gw2::kExecutableName), make_velt_exe());
     for (const auto& [name, bytes] : make_data_files()) write_file(folder, name, bytes);
 }
 

@@ -4,14 +4,15 @@
 #include <stdexcept>
 
 #include "formats/error.h"
+#include "formats/file_names.h"
 
 namespace gw2 {
 namespace {
 
 constexpr int kLastTile = kTileCount - 1;
 
-const char* const kNotLoaded = "game tables not loaded (VELT.EXE)";
-const char* const kPastEnd = "table read past the end of VELT.EXE";
+const std::string kNotLoaded = "game tables not loaded (" + std::string(kExecutableName) + ")";
+const std::string kPastEnd = "table read past the end of " + std::string(kExecutableName);
 
 // Process-wide: installed on the main thread before the game thread starts, then only read.
 std::unique_ptr<GameTables> g_tables;
@@ -28,7 +29,7 @@ std::string record_name(const Bytes& image, std::size_t position) {
 }
 
 SpriteInfo read_sprite_record(const Bytes& image, std::size_t record) {
-    const auto word = [&image, record](std::size_t at) { return read_u16(image, record + at, kPastEnd); };
+    const auto word = [&image, record](std::size_t at) { return read_u16(image, record + at, kPastEnd.c_str()); };
     SpriteInfo info;
     // The width is a single byte, but the record's first two bytes must exist.
     info.width_bytes = static_cast<std::uint8_t>(word(0) & 0xFF);
@@ -57,7 +58,7 @@ std::vector<ActorState> read_states(const Bytes& image) {
     for (int k = 0; k < kStateCount; ++k) {
         const auto id = static_cast<std::uint16_t>(kFirstStateId + kStateSize * k);
         const auto word = [&image, id](int i) {
-            return read_u16(image, kDataSegmentOffset + id + 2 * static_cast<std::size_t>(i), kPastEnd);
+            return read_u16(image, kDataSegmentOffset + id + 2 * static_cast<std::size_t>(i), kPastEnd.c_str());
         };
         ActorState state;
         state.id = id;
@@ -78,20 +79,24 @@ std::vector<ActorState> read_states(const Bytes& image) {
 
 } // namespace
 
-void install_game_tables(const Bytes& image) {
-    auto tables = std::make_unique<GameTables>();
-    tables->image = image;
-    tables->sprite_names.reserve(kSpriteCount);
-    tables->sprites.reserve(kSpriteCount);
+GameTables read_game_tables(const Bytes& image) {
+    GameTables tables;
+    tables.image = image;
+    tables.sprite_names.reserve(kSpriteCount);
+    tables.sprites.reserve(kSpriteCount);
     for (std::size_t i = 0; i < kSpriteCount; ++i) {
         const std::size_t record = kSpriteTableOffset + kSpriteRecordSize * i;
-        tables->sprite_names.push_back(record_name(image, record + kSpriteNameOffset));
-        tables->sprites.push_back(read_sprite_record(image, record));
+        tables.sprite_names.push_back(record_name(image, record + kSpriteNameOffset));
+        tables.sprites.push_back(read_sprite_record(image, record));
     }
     // The names are complete, so their addresses no longer move.
-    for (std::size_t i = 0; i < kSpriteCount; ++i) tables->sprites[i].name = &tables->sprite_names[i];
-    tables->states = read_states(image);
-    g_tables = std::move(tables);
+    for (std::size_t i = 0; i < kSpriteCount; ++i) tables.sprites[i].name = &tables.sprite_names[i];
+    tables.states = read_states(image);
+    return tables;
+}
+
+void install_game_tables(const Bytes& image) {
+    g_tables = std::make_unique<GameTables>(read_game_tables(image));
     ++g_generation;
 }
 
@@ -106,7 +111,7 @@ int tables_generation() { return g_generation; }
 
 std::uint16_t table_word(std::uint16_t offset) {
     const Bytes& image = installed().image;
-    return read_u16(image, kDataSegmentOffset + offset, kPastEnd);
+    return read_u16(image, kDataSegmentOffset + offset, kPastEnd.c_str());
 }
 
 std::uint8_t table_byte(std::uint16_t offset) {
@@ -122,11 +127,13 @@ const SpriteInfo& sprite_info(int index) {
     return tables.sprites[static_cast<std::size_t>(index)];
 }
 
-std::vector<SpriteSize> sprite_sizes() {
+std::vector<SpriteSize> sprite_sizes(const GameTables& tables) {
     std::vector<SpriteSize> sizes;
-    for (const SpriteInfo& info : installed().sprites) sizes.push_back({info.width_bytes, info.height});
+    for (const SpriteInfo& info : tables.sprites) sizes.push_back({info.width_bytes, info.height});
     return sizes;
 }
+
+std::vector<SpriteSize> sprite_sizes() { return sprite_sizes(installed()); }
 
 std::optional<ActorState> find_state(std::uint16_t id) {
     const auto relative = static_cast<std::uint16_t>(id - kFirstStateId);

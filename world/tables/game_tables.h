@@ -49,6 +49,10 @@ struct GameTables {
 
 enum class TileSide { top = 0, bottom = 1, right = 2, left = 3 };
 
+// The tables of `image`, as a value that installs nothing. Its sprites name their entries
+// of sprite_names, so it is moved, never copied.
+GameTables read_game_tables(const Bytes& image);
+
 // Replaces the process-wide tables, built whole from `image`; on a throw the installed
 // ones stay. Installs happen on the main thread before the game thread starts; nothing in
 // the tables changes until the next install, so any thread may read them without a lock.
@@ -70,6 +74,7 @@ const SpriteInfo& sprite_info(int index);
 // The 199 sprites' sizes, in table order, for the sprite loader. Throws Error when no
 // tables are installed.
 std::vector<SpriteSize> sprite_sizes();
+std::vector<SpriteSize> sprite_sizes(const GameTables& tables);
 
 // The state whose data-segment offset is `id`, or none when `id` names no state. Where an
 // object enters a state by id (a routine's choice or a state's `next`), none means the
