@@ -10,7 +10,7 @@ namespace keld {
 
 namespace {
 
-constexpr int kBonusPoints = 5; // the points table's 1600
+constexpr int kBonusPointsIndex = 5; // the points table's 1600
 
 constexpr std::int32_t kMostLivesShown = 8;
 constexpr std::size_t kLifeSprite = 1;
@@ -75,7 +75,7 @@ bool Game::handle_special_keys() {
                 world.outcome = kLevelDone;
             }
         } else if (machine.keys[xt::kH] && in_level) {
-            world.award_points(world.player.x, world.player.y, kBonusPoints);
+            world.award_points(world.player.x, world.player.y, kBonusPointsIndex);
         } else {
             acted = false;
         }

@@ -19,7 +19,6 @@ using namespace routines;
 
 // States the routines name.
 enum State : std::uint16_t {
-    kBoltPuff = 3036,
     kDebrisFalling = 3456,
     kDebrisResting = 3496,
     kCrawlerWalk = 3536,
@@ -459,7 +458,7 @@ void Enemy::react(std::uint16_t routine, const TileMap& map) {
         break;
     case kBoltHitsWall:
         clip_x(map);
-        if (hit_left || hit_right) set_state(kBoltPuff);
+        if (hit_left || hit_right) set_state(Player::kImpact); // a bolt that hits a wall ends in the impact puff
         leave_check();
         break;
     case kFlipLanding:

@@ -53,7 +53,7 @@ TEST(SampleDataFiles, PassTheGameFilesCheckAndLoadAsADataSet) {
             EXPECT_EQ(data.sprites[static_cast<std::size_t>(index)].file_index, file) << "sprite " << index;
         }
     }
-    for (int index = 1; index < kSpriteTotal; ++index) {
+    for (int index = 1; index < kSpriteCount; ++index) {
         EXPECT_GT(data.sprites[static_cast<std::size_t>(index)].width, 0) << "sprite " << index;
     }
 }

@@ -151,7 +151,7 @@ TEST(SampleDataSegment, EveryStateIsValidAndLinked) {
         EXPECT_TRUE(row.next == 0 || gw2::find_state(row.next).has_value());
         for (const int sprite : {row.sprite_left, row.sprite_right}) {
             EXPECT_GE(sprite, 0);
-            EXPECT_LT(sprite, kSpriteTotal);
+            EXPECT_LT(sprite, kSpriteCount);
         }
         EXPECT_GE(row.duration, 0);
     }

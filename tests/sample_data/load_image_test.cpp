@@ -26,7 +26,7 @@ TEST(SampleLoadImage, HasTheSupportedSizeAndChecksumThroughBytesTheProgramNeverR
     const std::size_t in_record = (kCrcPatchOffset - kSpriteTableOffset) % kSpriteRecordSize;
     EXPECT_GE(in_record, 32u);
     EXPECT_LE(in_record + 4, kSpriteRecordSize);
-    EXPECT_LT(kCrcPatchOffset, kSpriteTableOffset + kSpriteRecordSize * kSpriteTotal);
+    EXPECT_LT(kCrcPatchOffset, kSpriteTableOffset + kSpriteRecordSize * kSpriteCount);
 }
 
 TEST(SampleLoadImage, PacksIntoAnExecutableThatUnpacksToTheImageWithMatches) {

@@ -40,8 +40,8 @@ TEST(GameTables, SpriteRecords) {
     EXPECT_EQ(*s7.name, "S7");
     EXPECT_EQ(s7.width_bytes, 3);
     EXPECT_EQ(s7.height, 23);
-    EXPECT_EQ(s7.word4, 7);
-    EXPECT_EQ(s7.word6, 14);
+    EXPECT_EQ(s7.unread_word_at_4, 7);
+    EXPECT_EQ(s7.unread_word_at_6, 14);
     EXPECT_EQ(s7.box_left, 7);
     EXPECT_EQ(s7.box_top, -7);
     EXPECT_EQ(s7.box_right, 107);

@@ -6,7 +6,7 @@ namespace keld::sample {
 
 namespace {
 
-using Specs = std::array<SpriteSpec, kSpriteTotal>;
+using Specs = std::array<SpriteSpec, kSpriteCount>;
 
 // Monsters that the level spawns half a cell or more below their cell's top are drawn
 // higher, so that they stand on the floor under the cell they were placed in.
@@ -196,7 +196,7 @@ std::array<TileSpec, tile::kCount> make_tiles() {
 
 } // namespace
 
-const std::array<SpriteSpec, kSpriteTotal>& sprite_specs() {
+const std::array<SpriteSpec, kSpriteCount>& sprite_specs() {
     static const Specs specs = make_specs();
     return specs;
 }

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "formats/level.h"
+#include "formats/load_image_layout.h"
 
 // The numbers that tie the sample game together: which sprite is which, how big it is,
 // where its hit box and drawing offset lie, and which 16×16 tile does what. The state
 // table, the levels and the art all refer to these.
 namespace keld::sample {
 
-inline constexpr int kSpriteTotal = 199;
+using gw2::kSpriteCount;
 
 struct SpriteSpec {
     std::string_view name; // at most 12 characters
@@ -23,7 +24,7 @@ struct SpriteSpec {
     int offset_x = 0, offset_y = 0;
 };
 
-const std::array<SpriteSpec, kSpriteTotal>& sprite_specs();
+const std::array<SpriteSpec, kSpriteCount>& sprite_specs();
 
 // Sprite numbers the states and the game flow name. Pairs run left-facing, right-facing.
 namespace spr {

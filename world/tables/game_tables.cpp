@@ -34,8 +34,8 @@ SpriteInfo read_sprite_record(const Bytes& image, std::size_t record) {
     // The width is a single byte, but the record's first two bytes must exist.
     info.width_bytes = static_cast<std::uint8_t>(word(0) & 0xFF);
     info.height = word(2);
-    info.word4 = word(4);
-    info.word6 = word(6);
+    info.unread_word_at_4 = word(4);
+    info.unread_word_at_6 = word(6);
     info.box_left = static_cast<std::int16_t>(word(8));
     info.box_top = static_cast<std::int16_t>(word(10));
     info.box_right = static_cast<std::int16_t>(word(12));

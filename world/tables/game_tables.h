@@ -13,11 +13,11 @@ namespace gw2 {
 
 // One record of the game's sprite table. Box and offsets are in world units (1/16 pixel).
 struct SpriteInfo {
-    const std::string* name = nullptr; // the matching entry of GameTables::sprite_names
-    std::uint8_t width_bytes = 0;      // bytes per plane row, 8 pixels each
-    std::uint16_t height = 0;          // pixels
-    std::uint16_t word4 = 0;           // the two further words of the record
-    std::uint16_t word6 = 0;
+    const std::string* name = nullptr;  // the matching entry of GameTables::sprite_names
+    std::uint8_t width_bytes = 0;       // bytes per plane row, 8 pixels each
+    std::uint16_t height = 0;           // pixels
+    std::uint16_t unread_word_at_4 = 0; // two further words of the record, which the game
+    std::uint16_t unread_word_at_6 = 0; // logic never reads
     std::int16_t box_left = 0;
     std::int16_t box_top = 0;
     std::int16_t box_right = 0;

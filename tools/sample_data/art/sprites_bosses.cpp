@@ -197,7 +197,7 @@ Image other_sprite(int index) {
         return small_symbol(std::string(1, static_cast<char>('0' + index - spr::kDigits)), 14);
     if (index >= spr::kRunes && index < spr::kRunes + 26)
         return small_symbol(std::string(1, static_cast<char>('A' + index - spr::kRunes)), 11);
-    if (index >= spr::kRunes + 26 && index < kSpriteTotal) {
+    if (index >= spr::kRunes + 26 && index < kSpriteCount) {
         static constexpr char kSigns[] = "*+=%&@$#";
         return small_symbol(std::string(1, kSigns[index - spr::kRunes - 26]), 13);
     }
