@@ -1,7 +1,6 @@
 #include "game/game.h"
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -22,21 +21,13 @@ constexpr std::int32_t kStartLives = 4;
 constexpr int kTitleScrollStep = 4;
 constexpr int kTitleCycleEnd = 480;
 
-// Hundredths of a second of the wall clock: the seed when none is given.
 } // namespace
-
-std::int32_t clock_seed() {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto hundred_ns =
-        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(since_epoch).count();
-    return static_cast<int>((hundred_ns / 100000) % 100);
-}
 
 Game::Game(Machine& machine_ref, const gw2::GameData& data_ref, GameOptions options_value)
     : machine(machine_ref), data(data_ref), options(std::move(options_value)) {
     if (!options.control_panel_path.empty()) load_control_panel(); // a missing file keeps the defaults
     world.reset_random_per_level = false;
-    world.random_index = options.random_seed >= 0 ? (options.random_seed & 0xFF) : clock_seed();
+    world.random_index = options.random_seed & 0xFF;
 }
 
 Game::~Game() {

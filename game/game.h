@@ -31,14 +31,11 @@ struct ControlPanel {
 };
 
 // What the program shell hands the Game; the game program sets only the control-panel path.
-// A seed from the wall clock, 0 … 99, for a game whose options give none.
-std::int32_t clock_seed();
-
 struct GameOptions {
     std::filesystem::path control_panel_path; // empty: the file is neither read nor written
     bool alternate_keys = true;               // Space and Z jump, X fires, unless assigned otherwise
-    std::int32_t random_seed = -1;            // start of the random index; negative: from the clock
-    bool start_at_level = false;              // run starts a game at first_level before the titles
+    std::int32_t random_seed = 0; // its low 8 bits start the random index (the shell's comes from the clock)
+    bool start_at_level = false;  // run starts a game at first_level before the titles
     std::int32_t first_level = 1;
     std::function<void(const std::string&)> on_quit; // called when the player quits with Esc
 };

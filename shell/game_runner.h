@@ -12,9 +12,13 @@ namespace keld {
 
 struct GameSetup {
     std::filesystem::path control_panel_path; // empty: none is read or written
-    std::int32_t random_seed = -1;            // negative: from the clock
+    std::int32_t random_seed = 0;             // the start of the World's random index
     GameWatch* watch = nullptr;               // when set, the Game is run through it
 };
+
+// Hundredths of a second of the wall clock, 0 … 99: the seed of a session that replays
+// nothing. The shell reads the clock, so that nothing below it does.
+std::int32_t clock_seed();
 
 // The game thread's function: plays the game on the Machine until the program quits
 // (hand_over_frame throws QuitProgram) or the game ends by itself.

@@ -144,10 +144,11 @@ public:
 
     // Before the game thread starts; throws gw2::Error when the recording cannot be written.
     GameSetup start(Machine& machine, const std::filesystem::path& control_panel_path, GameWatch& watch) {
-        GameSetup setup{control_panel_path, seed_, &watch};
+        // A played-back session starts from its recording's seed; any other from the clock,
+        // written down when recording, so that a replay draws the same.
+        GameSetup setup{control_panel_path, playback_ ? seed_ : clock_seed(), &watch};
         if (panel_) setup.control_panel_path = panel_->path();
         if (!playback_ && !files_.record.empty()) {
-            setup.random_seed = clock_seed(); // written down, so that a replay draws the same
             recorder_.emplace(machine, files_.record,
                               recording_start(machine.data, setup.random_seed, control_panel_path));
         }
@@ -168,7 +169,7 @@ public:
 
 private:
     SessionFiles files_;
-    std::int32_t seed_ = -1;
+    std::int32_t seed_ = 0;
     std::optional<ControlPanelCopy> panel_;
     std::optional<Playback> playback_;
     std::optional<Recorder> recorder_;
