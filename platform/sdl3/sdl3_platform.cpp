@@ -75,12 +75,15 @@ struct Sdl3Video {
     }
 };
 
-// A set but empty XDG_DATA_HOME counts as unset, as the XDG rule has it; SDL would take it
-// for a path and put the preference folder at the root of the file system. SDL reads its
-// own copy of the environment, so the variable goes from there.
-void forget_empty_data_home() {
+// An XDG_DATA_HOME that is empty or relative counts as unset, as the XDG rule has it; SDL
+// would put the preference folder at the root of the file system or below whatever folder
+// the program was started from. SDL reads its own copy of the environment, so the
+// variable goes from there.
+void forget_unusable_data_home() {
+#ifndef _WIN32
     const char* value = SDL_getenv("XDG_DATA_HOME");
-    if (value != nullptr && *value == '\0') SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), "XDG_DATA_HOME");
+    if (value != nullptr && *value != '/') SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), "XDG_DATA_HOME");
+#endif
 }
 
 class Sdl3Platform final : public Platform {
@@ -109,7 +112,7 @@ public:
     bool connect_text_output() override { return connect_standard_streams(); }
 
     std::string preference_folder(const std::string& organisation, const std::string& application) override {
-        forget_empty_data_home();
+        forget_unusable_data_home();
         SdlOwner<char> path(SDL_GetPrefPath(organisation.c_str(), application.c_str()));
         return path ? std::string(path.get()) : std::string();
     }

@@ -125,8 +125,12 @@ struct Sdl2Environment {
     static void unset(const char* name) { unsetenv(name); }
 };
 
-TEST_F(Sdl2Host, AnEmptyXdgDataHomeCountsAsUnset) {
-    test::expect_empty_data_home_counts_as_unset<Sdl2Environment>(*platform);
+// A relative one would find other settings and another high score in every folder the
+// game is started from.
+TEST_F(Sdl2Host, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    for (const char* data_home : {"", "relative/data", "./data"}) {
+        test::expect_unusable_data_home_counts_as_unset<Sdl2Environment>(*platform, data_home);
+    }
 }
 
 } // namespace

@@ -122,8 +122,12 @@ struct Sdl3Environment {
     static void unset(const char* name) { SDL_UnsetEnvironmentVariable(SDL_GetEnvironment(), name); }
 };
 
-TEST_F(Sdl3Host, AnEmptyXdgDataHomeCountsAsUnset) {
-    test::expect_empty_data_home_counts_as_unset<Sdl3Environment>(*platform);
+// A relative one would find other settings and another high score in every folder the
+// game is started from.
+TEST_F(Sdl3Host, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    for (const char* data_home : {"", "relative/data", "./data"}) {
+        test::expect_unusable_data_home_counts_as_unset<Sdl3Environment>(*platform, data_home);
+    }
 }
 
 } // namespace

@@ -51,11 +51,12 @@ inline void expect_pushed_events_seen(Platform& platform) {
     EXPECT_EQ(events[4].kind, EventKind::quit);
 }
 
-// With HOME at a new temporary folder and XDG_DATA_HOME set but empty, the preference folder
-// is the one under HOME that an unset XDG_DATA_HOME gives, and it is made. Env reads and
-// writes the environment as the SDL version reads it: get (null when unset), set, unset.
+// With HOME at a new temporary folder and XDG_DATA_HOME set but empty or relative, the
+// preference folder is the one under HOME that an unset XDG_DATA_HOME gives, and it is
+// made. Env reads and writes the environment as the SDL version reads it: get (null when
+// unset), set, unset.
 template <typename Env>
-void expect_empty_data_home_counts_as_unset(Platform& platform) {
+void expect_unusable_data_home_counts_as_unset(Platform& platform, const char* data_home) {
 #ifdef _WIN32
     GTEST_SKIP() << "the XDG folders are Unix's";
 #endif
@@ -68,7 +69,7 @@ void expect_empty_data_home_counts_as_unset(Platform& platform) {
     const std::optional<std::string> old_home = kept("HOME");
     const std::optional<std::string> old_data_home = kept("XDG_DATA_HOME");
     Env::set("HOME", home.c_str());
-    Env::set("XDG_DATA_HOME", "");
+    Env::set("XDG_DATA_HOME", data_home);
 
     const std::string folder = platform.preference_folder("KeldPort", "KELD");
 
@@ -79,7 +80,7 @@ void expect_empty_data_home_counts_as_unset(Platform& platform) {
             Env::unset(name);
         }
     }
-    EXPECT_EQ(folder, home + "/.local/share/KeldPort/KELD/");
+    EXPECT_EQ(folder, home + "/.local/share/KeldPort/KELD/") << "XDG_DATA_HOME=" << data_home;
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
