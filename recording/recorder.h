@@ -35,6 +35,7 @@ public:
     void flush_if_due(std::uint64_t now_ns) { writer_.flush_if_due(now_ns); }
     void finish(const SessionEnd& end) { writer_.finish(end); }
     bool finished() const { return writer_.finished(); }
+    std::string failure_message() const { return writer_.failure_message(); }
 
 private:
     InputEvent event_now(InputEvent::Kind kind) const;

@@ -188,11 +188,39 @@ std::string cut_short_message(const Recording& recording) {
     return "the recording has no end line; played its " + std::to_string(recording.ticks()) + " ticks";
 }
 
-RecordingWriter::RecordingWriter(const std::filesystem::path& path, const RecordingStart& start) {
+RecordingWriter::RecordingWriter(const std::filesystem::path& path, const RecordingStart& start) : path_(path) {
     out_.open(path, std::ios::binary | std::ios::trunc);
     if (!out_) throw gw2::Error("Cannot write the recording " + gw2::path_text(path));
-    out_ << recording_header(start);
+    if (!write_out(recording_header(start))) {
+        std::error_code ignored;
+        const std::filesystem::file_status made = std::filesystem::symlink_status(path, ignored);
+        // Empty, it is no recording at all; a device or a link to one stays as it is.
+        if (std::filesystem::is_regular_file(made) || std::filesystem::is_symlink(made)) {
+            std::filesystem::remove(path, ignored);
+        }
+        throw gw2::Error("Cannot write the recording " + gw2::path_text(path));
+    }
+}
+
+bool RecordingWriter::write_out(const std::string& text) {
+    if (failed_) return false;
+    out_ << text;
     out_.flush();
+    if (out_) {
+        written_ += text.size();
+        return true;
+    }
+    failed_ = true;
+    out_.close();
+    std::error_code ignored; // a file that cannot even be cut back keeps its torn last line
+    std::filesystem::resize_file(path_, written_, ignored);
+    return false;
+}
+
+std::string RecordingWriter::failure_message() const {
+    if (!failed_) return "";
+    return "Cannot write the recording " + gw2::path_text(path_) +
+           " to the end (is the disk full?); it replays up to where writing stopped.";
 }
 
 void RecordingWriter::add(const InputEvent& event) {
@@ -205,17 +233,15 @@ void RecordingWriter::flush_if_due(std::uint64_t now_ns) {
     if (finished_ || now_ns - last_flush_ns_ < kFlushPeriodNs) return;
     last_flush_ns_ = now_ns;
     if (pending_.empty()) return;
-    out_ << pending_;
-    out_.flush();
+    write_out(pending_);
     pending_.clear();
 }
 
 void RecordingWriter::finish(const SessionEnd& end) {
     if (finished_) return;
     finished_ = true;
-    out_ << pending_ << end_line(end) << '\n';
+    if (write_out(pending_ + end_line(end) + '\n')) out_.close();
     pending_.clear();
-    out_.close();
 }
 
 } // namespace keld

@@ -78,11 +78,14 @@ std::string cut_short_message(const Recording& recording);
 // Writes a recording as a session runs: the header at once, events as they come, the
 // end line last. What is written reaches the file at the latest on the next flush_if_due
 // a second later, so a program that dies leaves a recording that replays up to there.
+// A write that fails (a full disk) is cut back to the last whole flush, so the file stays
+// a recording that replays up to there, and nothing more is written.
 class RecordingWriter {
 public:
     static constexpr std::uint64_t kFlushPeriodNs = 1'000'000'000;
 
-    // Throws gw2::Error("Cannot write the recording <path>") when the file cannot be made.
+    // Throws gw2::Error("Cannot write the recording <path>") when the file cannot be made
+    // or its header cannot be written; no file is left then.
     RecordingWriter(const std::filesystem::path& path, const RecordingStart& start);
 
     void add(const InputEvent& event);
@@ -90,12 +93,19 @@ public:
     // Writes the end line and closes the file; later calls do nothing.
     void finish(const SessionEnd& end);
     bool finished() const { return finished_; }
+    // "" while every write succeeded, else the message for the player.
+    std::string failure_message() const;
 
 private:
+    bool write_out(const std::string& text);
+
+    std::filesystem::path path_;
     std::ofstream out_;
     std::string pending_;
+    std::uintmax_t written_ = 0; // bytes that reached the file, all of them whole lines
     std::uint64_t last_flush_ns_ = 0;
     bool finished_ = false;
+    bool failed_ = false;
 };
 
 } // namespace keld

@@ -157,14 +157,17 @@ public:
 
     Session session() { return {recorder_ ? &*recorder_ : nullptr, playback_ ? &*playback_ : nullptr}; }
 
-    // Completes the recording, whichever way the session ended; says how far a playback got,
-    // which otherwise ends without a word.
-    void finish(const Machine& machine, bool game_ended, const GameWatch& watch) {
-        if (recorder_) recorder_->finish(session_end(machine, game_ended, watch));
+    // Completes the recording, whichever way the session ended, and says how far a playback
+    // got, which otherwise ends without a word. Returns "" or why the recording could not be
+    // written to the end.
+    std::string finish(const Machine& machine, bool game_ended, const GameWatch& watch) {
         if (playback_) {
             std::fprintf(stderr, "keld: playback ended after %llu of the recording's %d ticks\n",
                          static_cast<unsigned long long>(machine.ticks_run()), playback_->ticks());
         }
+        if (!recorder_) return "";
+        recorder_->finish(session_end(machine, game_ended, watch));
+        return recorder_->failure_message();
     }
 
 private:
@@ -248,8 +251,10 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
         parts.finish(machine, loop.game_ended(), watch);
         throw;
     }
-    parts.finish(machine, loop.game_ended(), watch);
-    const std::string failure = machine.failure_message();
+    const std::string recording_failure = parts.finish(machine, loop.game_ended(), watch);
+    std::string failure = machine.failure_message();
+    // The player counts on the recording for a bug report: one that broke off is said.
+    if (failure.empty()) failure = recording_failure;
     if (!failure.empty()) show_error(platform, failure);
 
     if (!folders.preference.empty()) steps.save_settings(folders.preference / gw2::kSettingsFileName, settings);

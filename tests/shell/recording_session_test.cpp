@@ -2,6 +2,9 @@
 // what a session records replays headless to exactly its end line.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <iterator>
@@ -20,6 +23,10 @@
 #include "shell/program.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace keld {
 namespace {
@@ -177,6 +184,44 @@ TEST(RecordedSession, AFileThatCannotBeWrittenEndsTheProgramWithItsMessage) {
     ASSERT_EQ(session.host.error_boxes.size(), 1u);
     EXPECT_EQ(session.host.error_boxes[0].second, "Cannot write the recording " + session.recording.string());
 }
+
+#ifndef _WIN32
+// A full disk, made for the recording alone: the run goes on in a child process whose files
+// may grow to `bytes` only (the header needs 57, its end line another 70 or so). The child
+// ends with 0 when the run ended with code 1 and the box said `message`.
+void record_with_room_for(const std::filesystem::path& recording, rlim_t bytes, const std::string& message) {
+    Session session(10);
+    session.recording = recording;
+    gw2::test::sample_game_folder(); // made here, where files may grow
+    const auto record = [&] {
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        const rlimit room{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &room);
+        const int code = session.run("--record");
+        const bool said = session.host.error_boxes.size() == 1 && session.host.error_boxes[0].second == message;
+        for (const auto& box : session.host.error_boxes) std::fprintf(stderr, "box: %s\n", box.second.c_str());
+        std::fprintf(stderr, "exit code %d\n", code);
+        std::_Exit(code == 1 && said ? 0 : 1);
+    };
+    EXPECT_EXIT(record(), testing::ExitedWithCode(0), "");
+}
+
+TEST(RecordedSession, ARecordingThatCannotBeWrittenIsSaidAndEndsTheProgramWithCodeOne) {
+    const gw2::test::TempFolder folder;
+    const std::filesystem::path recording = folder.file("session.txt");
+    const std::string path = gw2::path_text(recording);
+    record_with_room_for(recording, 0, "Cannot write the recording " + path);
+    EXPECT_FALSE(std::filesystem::exists(recording)) << "no recording is better than an empty one";
+
+    record_with_room_for(recording, 100,
+                         "Cannot write the recording " + path +
+                             " to the end (is the disk full?); it replays up to where writing stopped.");
+    // What was written before is cut back to whole lines: a recording without its end line.
+    const Recording prefix = parse_recording(gw2::test::read_text(recording));
+    EXPECT_FALSE(prefix.end.has_value());
+    EXPECT_TRUE(prefix.events.empty());
+}
+#endif
 
 TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys) {
     Session recorded(400);
