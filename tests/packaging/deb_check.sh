@@ -5,8 +5,9 @@
 # 2. its file list holds the programs, the desktop entry, the icons, the metainfo and the
 #    documents;
 # 3. its keld, unpacked with dpkg -x, answers --help and --version, then plays the sample
-#    game placed in the player's data folder on a virtual X display: the window opens, the
-#    Assets are extracted beside Game in that folder, and Print Screen saves a 320x200 screenshot.
+#    game placed in the player's data folder on a virtual X display: the window opens with
+#    the desktop entry's StartupWMClass as its class, the Assets are extracted beside Game in
+#    that folder, and Print Screen saves a 320x200 screenshot.
 #    It must be one of the frames keld-tool play draws of the same game.
 # Usage: deb_check.sh PACKAGE.deb KELD_TOOL [SCREENSHOT_FOLDER]
 # Exits 77 (skipped) when a tool is missing.
@@ -17,7 +18,7 @@ keld_tool=${2:?usage: deb_check.sh PACKAGE.deb KELD_TOOL [SCREENSHOT_FOLDER]}
 shots=${3:-}
 source "$(dirname "$0")/../support/virtual_display.sh"
 
-need_tools desktop-file-validate appstreamcli lintian dpkg-deb Xvfb xdotool xwininfo pngtopnm
+need_tools desktop-file-validate appstreamcli lintian dpkg-deb Xvfb xdotool xwininfo xprop pngtopnm
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/keld-deb-check.XXXXXX")
 keld_pid=""
@@ -68,6 +69,12 @@ open_display "$work"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$keld" > "$work/keld.log" 2>&1 &
 keld_pid=$!
 wait_for_game_window "$keld_pid" "$work/keld.log" 100
+# Docks group a window with the menu entry whose StartupWMClass is the window's class.
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app.desktop")
+window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
+[ -n "$entry_class" ] && [ "$window_class" = "$entry_class" ] ||
+  fail "the window's class is '$window_class', the desktop entry's StartupWMClass '$entry_class'"
+echo "the window's class $window_class is the desktop entry's StartupWMClass"
 # Some seconds into the title.
 sleep 2
 xdotool windowfocus --sync "$window" > /dev/null 2>&1
@@ -77,7 +84,7 @@ has_screenshot() { [ -n "$(first_screenshot)" ]; }
 retry 25 has_screenshot
 png=$(first_screenshot)
 [ -n "$png" ] || fail "Print Screen saved no screenshot in $data/screenshots"
-[ -n "$shots" ] && mkdir -p "$shots" && cp "$png" "$shots/f10.png" && take_screenshot "$window" "$shots/window.png"
+[ -n "$shots" ] && mkdir -p "$shots" && cp "$png" "$shots/screenshot.png" && take_screenshot "$window" "$shots/window.png"
 kill -TERM "$keld_pid"
 wait_for_keld_end "keld did not end within 10 seconds of being closed"
 [ "$code" = 0 ] || fail "keld ended with exit code $code: $(cat "$work/keld.log")"
