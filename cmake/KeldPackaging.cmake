@@ -1,5 +1,6 @@
 # What `cmake --install` lays out and what CPack packs: on Linux the usual prefix layout
-# (the programs, the desktop entry, the icons, the AppStream metainfo and the documents),
+# (the programs, the desktop entry, the icons, the AppStream metainfo, the manual pages and
+# the documents),
 # a .deb and a .tar.gz; on Windows one folder with both programs and a read-me, as a .zip.
 include(GNUInstallDirs)
 
@@ -30,12 +31,26 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${doc})
   # Debian's place for the licences; the same text as the Windows folder's LICENSES.txt.
   install(FILES ${packaging}/LICENSES.txt DESTINATION ${doc} RENAME copyright)
+  # Debian keeps the changelog and the manual pages compressed, without a time stamp (-n).
   set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
   add_custom_command(OUTPUT ${changelog}
     COMMAND gzip -9nc ${packaging}/changelog > ${changelog}
     DEPENDS ${packaging}/changelog)
-  add_custom_target(keld_changelog ALL DEPENDS ${changelog})
+  set(pages keld.6)
+  if(TARGET keld-tool)
+    list(APPEND pages keld-tool.6)
+  endif()
+  set(man_pages)
+  foreach(page IN LISTS pages)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+    add_custom_command(OUTPUT ${compressed}
+      COMMAND gzip -9nc ${packaging}/man/${page} > ${compressed}
+      DEPENDS ${packaging}/man/${page})
+    list(APPEND man_pages ${compressed})
+  endforeach()
+  add_custom_target(keld_compressed_documents ALL DEPENDS ${changelog} ${man_pages})
   install(FILES ${changelog} DESTINATION ${doc})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
   set(CPACK_GENERATOR DEB TGZ)
   set(CPACK_PACKAGE_FILE_NAME keldport-${PROJECT_VERSION}-linux-x86_64)

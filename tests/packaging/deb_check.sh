@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the Linux package as a player's system would see it:
 # 1. the desktop entry (desktop-file-validate) and the AppStream metainfo (appstreamcli
-#    validate) it installs, and lintian on the .deb: errors fail, warnings are listed;
-# 2. its file list holds the programs, the desktop entry, the icons, the metainfo and the
-#    documents;
+#    validate) it installs, and lintian on the .deb: errors, warnings and missing hardening
+#    fail;
+# 2. its file list holds the programs, the desktop entry, the icons, the metainfo, the
+#    manual pages and the documents;
 # 3. its keld, unpacked with dpkg -x, answers --help and --version, then plays the sample
 #    game placed in the player's data folder on a virtual X display: the window opens with
 #    the desktop entry's StartupWMClass as its class, the Assets are extracted beside Game in
@@ -38,14 +39,17 @@ echo "-- appstreamcli validate"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app.metainfo.xml" ||
   fail "the AppStream metainfo is not valid"
 echo "-- lintian"
-lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1
+lintian --display-info --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1
 cat "$work/lintian.log"
-grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+grep -q '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
+# Hardening that is missing is only an I: note to lintian, but it is ours to keep.
+grep -q '^I: .* hardening-' "$work/lintian.log" && fail "the programs lack some of Debian's hardening"
 
 echo "-- the file list"
 dpkg-deb --contents "$deb" | awk '{print $6}' > "$work/files"
 for file in usr/games/keld usr/games/keld-tool "usr/share/applications/$app.desktop" \
   "usr/share/metainfo/$app.metainfo.xml" usr/share/doc/keldport/README.md usr/share/doc/keldport/copyright \
+  usr/share/man/man6/keld.6.gz usr/share/man/man6/keld-tool.6.gz \
   usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/$app.png; do
   grep -qx "./$file" "$work/files" || fail "the package lacks /$file"
 done
