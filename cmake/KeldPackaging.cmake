@@ -53,6 +53,8 @@ else()
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
   set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_KELD_TARBALL_INSTALLER ${packaging}/tarball-install.sh)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KeldTarballInstaller.cmake)
   set(CPACK_PACKAGE_FILE_NAME keldport-${PROJECT_VERSION}-linux-x86_64)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -95,10 +95,10 @@ case $code in
   *) exit "$code" ;;
 esac
 
-step "the Linux package: desktop entry, metainfo, lintian, file list, the installed keld under Xvfb"
+step "the Linux packages: desktop entry, metainfo, lintian, file list, the installed keld under Xvfb; the .tar.gz's install.sh"
 cmake --preset package > /dev/null
 cmake --build --preset package -j "$jobs"
-(cd build/package && cpack -G DEB -B "$PWD/cpack" > cpack.log) || { cat build/package/cpack.log; exit 1; }
+(cd build/package && cpack -B "$PWD/cpack" > cpack.log) || { cat build/package/cpack.log; exit 1; }
 deb_code=0
 bash tests/packaging/deb_check.sh build/package/cpack/keldport_*.deb build/package/bin/keld-tool \
   build/package/check || deb_code=$?
@@ -106,6 +106,13 @@ case $deb_code in
   0) ;;
   77) echo "the package's check was SKIPPED: see the reason above" ;;
   *) exit "$deb_code" ;;
+esac
+tgz_code=0
+bash tests/packaging/tgz_check.sh build/package/cpack/keldport-*.tar.gz || tgz_code=$?
+case $tgz_code in
+  0) ;;
+  77) echo "the .tar.gz's check was SKIPPED: see the reason above" ;;
+  *) exit "$tgz_code" ;;
 esac
 
 # The real SDL3 comes from its source archive, which only this machine has; a user's
