@@ -56,7 +56,6 @@ else()
   set(CPACK_KELD_TARBALL_INSTALLER ${packaging}/tarball-install.sh)
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KeldTarballInstaller.cmake)
   set(CPACK_PACKAGE_FILE_NAME keldport-${PROJECT_VERSION}-linux-x86_64)
-  set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -65,6 +64,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 
+# The packages' programs go without their debug sections (a third of keld.exe, half of the
+# launcher); the programs in the build folder keep them for a debugger.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME keldport)
 set(CPACK_PACKAGE_VENDOR "The KeldPort developers")
 set(CPACK_PACKAGE_CONTACT "The KeldPort developers <keldport@keldport.org>")

@@ -23,7 +23,7 @@ test_packages=(
   desktop-file-utils appstream lintian man-db
   g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xdotool xauth x11-utils x11-apps netpbm jwm wmctrl
-  xfonts-base time
+  xfonts-base time unzip
   emscripten binaryen chromium
 )
 

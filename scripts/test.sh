@@ -138,6 +138,16 @@ else
   cmake --preset windows > /dev/null
   cmake --build --preset windows -j "$jobs" --target keld keld-launcher
 
+  step "the Windows zip: its folder, stripped programs"
+  (cd build/windows && cpack -B "$PWD/cpack" > cpack.log) || { cat build/windows/cpack.log; exit 1; }
+  zip_code=0
+  bash tests/packaging/zip_check.sh build/windows/cpack/keldport-*.zip || zip_code=$?
+  case $zip_code in
+    0) ;;
+    77) echo "the zip's check was SKIPPED: see the reason above" ;;
+    *) exit "$zip_code" ;;
+  esac
+
   step "the Windows game program under Wine"
   wine_code=0
   bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/sdl3/bin/keld-tool \
