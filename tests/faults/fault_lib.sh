@@ -1,30 +1,16 @@
-# Shared by the fault tests: a work folder, failure and skip, and the game program started
-# as a player starts it (beside its Game folder) without a display.
+# Shared by the fault tests: the game program started as a player starts it (beside its
+# Game folder) without a display, mounts and full disks. Failure, skip and the work folder
+# come from tests/support/script_lib.sh.
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/script_lib.sh"
 
-# Makes $work, removed at exit, and points the programs' preference folder into it.
-make_work() {
-  work=$(mktemp -d "${TMPDIR:-/tmp}/keld-$1.XXXXXX")
-  chmod 755 "$work"
-  keld_pid=""
-  trap 'cleanup_work' EXIT
-  export HOME="$work/home" XDG_DATA_HOME="$work/data"
-  mkdir -p "$HOME" "$XDG_DATA_HOME"
-  preference="$XDG_DATA_HOME/KeldPort/KELD"
-}
-cleanup_work() {
+# At exit: the game program, when it still runs, and what a script added to extra_cleanup.
+keld_pid=""
+work_cleanup=stop_fault_programs
+stop_fault_programs() {
   [ -n "${keld_pid:-}" ] && kill -KILL "$keld_pid" 2> /dev/null
   [ -n "${extra_cleanup:-}" ] && eval "$extra_cleanup"
-  chmod -R u+rwx "$work" 2> /dev/null
-  rm -rf "$work"
+  true
 }
 
 # install_keld BASE: a copy of the game program in BASE, where it looks for Game and Assets.

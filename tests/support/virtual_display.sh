@@ -1,13 +1,11 @@
 # Sourced by every test and script that runs a program on a virtual X display: how they
-# skip, fail and wait, the display, the window manager, the game's window and screenshots.
+# wait, the display, the window manager, the game's window and screenshots (failure, skip
+# and the work folder from script_lib.sh).
 
-skip() { echo "SKIPPED: $*"; exit 77; }
-# With fail_log naming a file, the file is shown after the reason.
-fail() {
-  echo "FAILED: $*"
-  [ -n "${fail_log:-}" ] && [ -f "$fail_log" ] && cat "$fail_log"
-  exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/script_lib.sh"
+# At the end of make_work's folder: the programs a test started on the display.
+work_cleanup=stop_display_programs
+
 # A process that has ended but was not yet waited for still answers kill -0.
 alive() { local state; state=$(ps -o stat= -p "$1" 2> /dev/null) && [[ $state != Z* ]]; }
 
@@ -54,16 +52,6 @@ wait_for_keld_end() {
   wait_for_exit "$keld_pid" 100 || fail "$1"
   code=$exit_code
   keld_pid=""
-}
-
-# make_work NAME: sets work to a fresh folder, removed at the end together with the
-# programs the test started. HOME and XDG_DATA_HOME lie inside it, so that the program's
-# own folders stay in the test's folder.
-make_work() {
-  work=$(mktemp -d "${TMPDIR:-/tmp}/keld-$1.XXXXXX")
-  trap 'stop_display_programs; rm -rf "$work"' EXIT
-  export HOME="$work/home" XDG_DATA_HOME="$work/data"
-  mkdir -p "$HOME" "$XDG_DATA_HOME"
 }
 
 # start_virtual_display FOLDER [SCREEN]: starts Xvfb on a display number it picks itself,
