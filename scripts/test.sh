@@ -18,6 +18,18 @@ step_end() {
   step_start=""
 }
 step() { step_end; step_start=$SECONDS; printf '\n== %s\n' "$*"; }
+# may_skip WHAT COMMAND...: a step that skips (exit code 77, its reason printed above) where
+# its tools or data are missing; any other failure ends the run.
+may_skip() {
+  local what=$1 code=0
+  shift
+  "$@" || code=$?
+  case $code in
+    0) ;;
+    77) echo "$what was SKIPPED: see the reason above" ;;
+    *) exit "$code" ;;
+  esac
+}
 
 step "dependencies"
 mkdir -p build
@@ -51,13 +63,7 @@ for program in build/default/bin/*_tests; do
 done
 
 step "the game program played for 20 seconds under a window manager (random keys and hotkeys)"
-soak_code=0
-bash scripts/soak-keld.sh 20 build/default/bin/keld build/default/bin/keld-tool || soak_code=$?
-case $soak_code in
-  0) ;;
-  77) echo "the soak was SKIPPED: see the reason above" ;;
-  *) exit "$soak_code" ;;
-esac
+may_skip "the soak" bash scripts/soak-keld.sh 20 build/default/bin/keld build/default/bin/keld-tool
 
 step "build and test (address and undefined-behaviour sanitizers)"
 cmake --preset asan > /dev/null
@@ -86,34 +92,16 @@ cmake --preset mingw > /dev/null
 cmake --build --preset mingw -j "$jobs"
 
 step "the launcher under Wine on a virtual X display"
-code=0
-bash tests/launcher/wine_launcher_test.sh build/mingw/bin build/default/bin/keld-tool \
-  build/mingw/launcher-wine-test || code=$?
-case $code in
-  0) ;;
-  77) echo "the launcher's test under Wine was SKIPPED: see the reason above" ;;
-  *) exit "$code" ;;
-esac
+may_skip "the launcher's test under Wine" bash tests/launcher/wine_launcher_test.sh build/mingw/bin \
+  build/default/bin/keld-tool build/mingw/launcher-wine-test
 
 step "the Linux packages: desktop entry, metainfo, lintian, file list, the installed keld under Xvfb; the .tar.gz's install.sh"
 cmake --preset package > /dev/null
 cmake --build --preset package -j "$jobs"
 (cd build/package && cpack -B "$PWD/cpack" > cpack.log) || { cat build/package/cpack.log; exit 1; }
-deb_code=0
-bash tests/packaging/deb_check.sh build/package/cpack/keldport_*.deb build/package/bin/keld-tool \
-  build/package/check || deb_code=$?
-case $deb_code in
-  0) ;;
-  77) echo "the package's check was SKIPPED: see the reason above" ;;
-  *) exit "$deb_code" ;;
-esac
-tgz_code=0
-bash tests/packaging/tgz_check.sh build/package/cpack/keldport-*.tar.gz || tgz_code=$?
-case $tgz_code in
-  0) ;;
-  77) echo "the .tar.gz's check was SKIPPED: see the reason above" ;;
-  *) exit "$tgz_code" ;;
-esac
+may_skip "the package's check" bash tests/packaging/deb_check.sh build/package/cpack/keldport_*.deb \
+  build/package/bin/keld-tool build/package/check
+may_skip "the .tar.gz's check" bash tests/packaging/tgz_check.sh build/package/cpack/keldport-*.tar.gz
 
 # The real SDL3 comes from its source archive, which only this machine has; a user's
 # clone goes without these steps.
@@ -140,23 +128,11 @@ else
 
   step "the Windows zip: its folder, stripped programs"
   (cd build/windows && cpack -B "$PWD/cpack" > cpack.log) || { cat build/windows/cpack.log; exit 1; }
-  zip_code=0
-  bash tests/packaging/zip_check.sh build/windows/cpack/keldport-*.zip || zip_code=$?
-  case $zip_code in
-    0) ;;
-    77) echo "the zip's check was SKIPPED: see the reason above" ;;
-    *) exit "$zip_code" ;;
-  esac
+  may_skip "the zip's check" bash tests/packaging/zip_check.sh build/windows/cpack/keldport-*.zip
 
   step "the Windows game program under Wine"
-  wine_code=0
-  bash tests/platform/wine_test.sh build/windows/bin/keld.exe build/sdl3/bin/keld-tool \
-    "$PWD/build/windows/wine-window.png" || wine_code=$?
-  case $wine_code in
-    0) ;;
-    77) echo "the game program's test under Wine was SKIPPED: see the reason above" ;;
-    *) exit "$wine_code" ;;
-  esac
+  may_skip "the game program's test under Wine" bash tests/platform/wine_test.sh build/windows/bin/keld.exe \
+    build/sdl3/bin/keld-tool "$PWD/build/windows/wine-window.png"
 fi
 
 step "all tests passed"
