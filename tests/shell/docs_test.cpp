@@ -54,6 +54,8 @@ Names matches(std::string text, const std::string& pattern) {
 }
 
 const std::string kLongOption = "--[a-z][a-z-]*";
+// Long and short ones (-h, -?), where a word starts.
+const std::string kOption = R"((?:^|[\s`"(\[])(--?[a-z?][a-z-]*))";
 
 std::string help() { return help_text(DataLayout::beside_program, ""); }
 std::string help_options() { return help().substr(0, help().find("\nFolders:")); }
@@ -73,15 +75,14 @@ TEST(Readme, ListsTheHotkeysAndOptionsOfTheHelp) {
     Names without_header = hotkeys;
     without_header.erase("Key");
     EXPECT_EQ(without_header, help_hotkeys());
-    EXPECT_EQ(matches(joined(section("README.md", "## ", "Command line")), kLongOption),
-              matches(help_options(), kLongOption));
+    EXPECT_EQ(matches(joined(section("README.md", "## ", "Command line")), kOption), matches(help_options(), kOption));
 }
 
 TEST(ManPages, KeldListsTheHotkeysAndOptionsOfTheHelp) {
     const std::filesystem::path page = "packaging/man/keld.6";
     EXPECT_EQ(matches(joined(section(page, ".SH ", "HOTKEYS")), R"(^\.TP\n\.B (.+)$)"), help_hotkeys());
-    EXPECT_EQ(matches(joined(section(page, ".SH ", "OPTIONS")), kLongOption), matches(help_options(), kLongOption));
-    EXPECT_EQ(matches(joined(section(page, ".SH ", "SYNOPSIS")), kLongOption), matches(help_options(), kLongOption));
+    EXPECT_EQ(matches(joined(section(page, ".SH ", "OPTIONS")), kOption), matches(help_options(), kOption));
+    EXPECT_EQ(matches(joined(section(page, ".SH ", "SYNOPSIS")), kOption), matches(help_options(), kOption));
 }
 
 TEST(ManPages, KeldToolListsTheCommandsAndPlayOptionsOfItsUsage) {
