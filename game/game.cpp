@@ -73,7 +73,9 @@ void Game::title_sequence() {
         machine.pan_x = scroll;
         // Windows that special keys open land on the visible part.
         machine.origin_x = scroll & ~7;
+        on_title = true;
         machine.hand_over_frame();
+        on_title = false;
         if (handle_special_keys()) machine.pixels = kept;
         const PlayerInput input = read_controls();
         if (input.jump || input.fire) break;

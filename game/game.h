@@ -124,6 +124,7 @@ public:
     std::int32_t intro_units = 0;   // units of 20 sound ticks
     bool pad_buttons_normal = true; // south button jumps, east or west fires
     bool resume_pending = false;    // run resumes the level loop of a restored save state
+    bool on_title = false;          // waits at a hand-over of the title: loading a state drops nothing
 
 private:
     void play_games(bool resuming);

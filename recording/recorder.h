@@ -54,6 +54,7 @@ public:
         : events_(std::move(events)), load_state_(std::move(load_state)) {}
     // Applies the events of the tick that the Machine runs next.
     void apply_due(Machine& machine);
+    void set_state_loader(StateLoader load_state) { load_state_ = std::move(load_state); }
 
 private:
     std::vector<InputEvent> events_;
@@ -93,6 +94,8 @@ public:
     // Before each tick: false once the recording's ticks have all run, else applies the
     // events of the tick about to run.
     bool before_tick(Machine& machine);
+    // How the recording's save states are loaded; without it they are passed over.
+    void set_state_loader(EventFeed::StateLoader load_state) { feed_.set_state_loader(std::move(load_state)); }
     // All the ticks the recording holds.
     int ticks() const { return ticks_; }
 

@@ -19,6 +19,7 @@ void run_game(Machine& machine, const gw2::GameData& data, const GameSetup& setu
     options.control_panel_path = setup.control_panel_path;
     options.random_seed = setup.random_seed;
     Game game(machine, data, std::move(options));
+    if (setup.state) setup.state->restore_game(game);
     if (setup.watch != nullptr) setup.watch->run(game);
     else game.run();
 }

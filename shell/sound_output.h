@@ -26,6 +26,8 @@ public:
     void queue_pass(Platform& platform);
 
     const std::vector<std::int16_t>& samples() const { return samples_; }
+    // What a save state keeps of the synthesis, and restores.
+    SoundSynthesis& synthesis() { return synthesis_; }
 
 private:
     SoundSynthesis synthesis_;

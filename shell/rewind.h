@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "formats/bytes.h"
+
+namespace keld {
+
+// The last minute of level play in memory, as save states a few ticks apart, for rewinding.
+// A state of level play is some tens of kilobytes (44 KB in the sample game), so the minute
+// takes about 13 MB; the budget stops it growing past 16 MB on a level whose states are
+// larger, at the cost of a shorter span.
+class RewindBuffer {
+public:
+    static constexpr std::uint64_t kEveryTicks = 14;  // 5 states a second
+    static constexpr std::uint64_t kSpanTicks = 4206; // 60 s of 70.086 ticks
+    static constexpr std::size_t kBudgetBytes = std::size_t{16} << 20;
+
+    struct Moment {
+        std::uint64_t tick = 0; // the session's count of ticks when it was taken
+        gw2::Bytes state;
+    };
+
+    // After a tick: takes a state (take()) when one can be taken and one is due.
+    void after_tick(std::uint64_t tick, bool can_take, const std::function<gw2::Bytes()>& take);
+    // A new course: what lay after `index` will not happen now (resuming from it).
+    void keep_up_to(std::size_t index);
+    void clear();
+
+    std::size_t size() const { return moments_.size(); }
+    bool empty() const { return moments_.empty(); }
+    const Moment& at(std::size_t index) const { return moments_[index]; } // 0: the oldest
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    void add(Moment moment);
+
+    std::deque<Moment> moments_;
+    std::size_t bytes_ = 0;
+    std::uint64_t last_tick_ = 0;
+    bool taken_any_ = false;
+};
+
+} // namespace keld

@@ -1,0 +1,254 @@
+// Save states in the game program: the rewind buffer's minute and budget, and the slots,
+// quick load and rewind on a real Machine with its game thread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "assets/data_set.h"
+#include "formats/crc32.h"
+#include "game/game.h"
+#include "machine/scan_codes.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/scan_codes.h"
+#include "recording/game_watch.h"
+#include "recording/recorder.h"
+#include "shell/main_loop.h"
+#include "shell/rewind.h"
+#include "shell/state_control.h"
+#include "tests/support/test_folders.h"
+#include "tests/support/tool_run.h"
+
+namespace keld {
+namespace {
+
+TEST(RewindBuffer, KeepsTheLastMinuteAFewTicksApartWithinItsBudget) {
+    RewindBuffer small;
+    for (std::uint64_t tick = 1; tick <= 10000; ++tick) {
+        // Every seventh tick no state can be taken: the next one that can is taken instead.
+        small.after_tick(tick, tick % 7 != 0, [] { return gw2::Bytes(1000); });
+    }
+    ASSERT_FALSE(small.empty());
+    EXPECT_EQ(small.at(small.size() - 1).tick, 9997u);
+    EXPECT_GE(small.at(0).tick, 10000 - RewindBuffer::kSpanTicks);
+    EXPECT_LE(small.at(0).tick, 10000 - RewindBuffer::kSpanTicks + RewindBuffer::kEveryTicks + 1);
+    for (std::size_t i = 1; i < small.size(); ++i) {
+        EXPECT_GE(small.at(i).tick - small.at(i - 1).tick, RewindBuffer::kEveryTicks);
+        EXPECT_LE(small.at(i).tick - small.at(i - 1).tick, RewindBuffer::kEveryTicks + 1);
+    }
+    EXPECT_EQ(small.bytes(), small.size() * 1000);
+
+    RewindBuffer large;
+    for (std::uint64_t tick = 1; tick <= 10000; ++tick) large.after_tick(tick, true, [] { return gw2::Bytes(100000); });
+    EXPECT_LE(large.bytes(), RewindBuffer::kBudgetBytes);
+    EXPECT_EQ(large.size(), RewindBuffer::kBudgetBytes / 100000);
+
+    large.keep_up_to(10);
+    EXPECT_EQ(large.size(), 11u);
+    const std::uint64_t resumed = large.at(10).tick;
+    EXPECT_LT(resumed, 10000u);
+    large.after_tick(10001, true, [] { return gw2::Bytes(5); });
+    EXPECT_EQ(large.size(), 12u) << "the new course goes on from the moment resumed";
+}
+
+gw2::GameData& sample_data() {
+    static gw2::GameData data = gw2::load_game_data(gw2::test::sample_game_folder());
+    return data;
+}
+
+std::uint64_t frame_hash(const Machine& machine) {
+    const std::vector<std::uint8_t> pixels = machine.visible_pixels();
+    return std::hash<std::string_view>{}(
+               std::string_view(reinterpret_cast<const char*>(pixels.data()), pixels.size())) +
+           machine.palette[1];
+}
+
+// The game program's parts around a Machine: its game thread, the synthesis, the watch, the
+// state control and, when given a path, the recorder; run tick by tick. The hero walks right
+// from tick 300 to 350 and then stands, so that from tick 350 on no key is held.
+struct Session {
+    explicit Session(const std::filesystem::path& states, const std::filesystem::path& recording = {})
+        : machine(sample_data()) {
+        if (!recording.empty()) recorder.emplace(machine, recording.string(), RecordingStart{crc(), kSeed, {}});
+        control.emplace(machine, sample_data(), synthesis, watch, starter(), StateSlots(states),
+                        recorder ? &*recorder : nullptr);
+        machine.start_game_thread(starter()(nullptr));
+    }
+
+    static constexpr std::int32_t kSeed = 5;
+    static std::uint32_t crc() { return gw2::crc32(sample_data().image); }
+
+    StateControl::GameStarter starter() {
+        return [this](std::shared_ptr<const SaveState> state) -> Machine::GameFunction {
+            return [this, state](Machine& m) {
+                GameOptions options;
+                options.random_seed = kSeed;
+                Game game(m, sample_data(), options);
+                if (state) state->restore_game(game);
+                watch.run(game);
+            };
+        };
+    }
+
+    // Runs to the session's tick `until`; frames[t] is the hash of what tick t showed.
+    void run_to(std::uint64_t until) {
+        while (machine.ticks_run() < until) {
+            const auto tick = machine.ticks_run();
+            if (tick == 60 || tick == 62) machine.key_event(xt::kSpace, tick == 60);
+            if (tick == 300 || tick == 350) machine.key_event(xt::kRight, tick == 300);
+            ASSERT_TRUE(machine.run_frame());
+            for (const std::uint16_t value : machine.sound_queue) synthesis.add_tick(value, false, samples);
+            machine.sound_queue.clear();
+            control->after_tick();
+            frames[machine.ticks_run()] = frame_hash(machine);
+        }
+    }
+
+    // The frames from `from` on for `count` ticks equal those of `earlier` from `then` on.
+    bool same_frames(std::uint64_t from, const std::map<std::uint64_t, std::uint64_t>& earlier, std::uint64_t then,
+                     std::uint64_t count) const {
+        for (std::uint64_t k = 1; k <= count; ++k) {
+            if (earlier.at(then + k) != frames.at(from + k)) return false;
+        }
+        return true;
+    }
+
+    Machine machine;
+    std::optional<Recorder> recorder;
+    SoundSynthesis synthesis;
+    GameWatch watch;
+    std::optional<StateControl> control;
+    std::vector<std::int16_t> samples;
+    std::map<std::uint64_t, std::uint64_t> frames;
+};
+
+TEST(StateControl, SavesIntoASlotAndLoadsItBackAsItWas) {
+    const gw2::test::TempFolder folder;
+    Session session(folder.file("states"));
+    session.run_to(55);
+    EXPECT_EQ(session.control->load(1), "the slot is empty") << "on the title";
+    session.run_to(100);
+    EXPECT_EQ(session.control->save(1), "a state can be saved only while a level is played");
+    EXPECT_EQ(session.control->load(1), "a state can be loaded only while a level is played or on the title");
+    session.run_to(400);
+    ASSERT_EQ(session.control->save(1), "");
+    const StateSlots::Slot slot = session.control->slots().describe(1, sample_data());
+    EXPECT_TRUE(slot.used);
+    EXPECT_EQ(slot.problem, "");
+    EXPECT_EQ(slot.summary.level, 1);
+    EXPECT_EQ(slot.summary.lives, 4);
+    EXPECT_EQ(slot.summary.tick, 400u);
+    EXPECT_EQ(slot.date.size(), 16u) << slot.date;
+    EXPECT_EQ(slot.thumbnail.size(), std::size_t{80 * 50});
+    EXPECT_FALSE(session.control->slots().describe(2, sample_data()).used);
+
+    session.run_to(600);
+    const std::map<std::uint64_t, std::uint64_t> first = session.frames;
+    ASSERT_EQ(session.control->load(1), "");
+    EXPECT_EQ(session.machine.ticks_run(), 600u) << "the session counts on";
+    session.run_to(700);
+    EXPECT_TRUE(session.same_frames(600, first, 400, 100)) << "the game goes on from tick 400";
+
+    gw2::test::write_text(folder.file("states/slot-2.state"), "keld-state 9\n");
+    EXPECT_EQ(session.control->slots().describe(2, sample_data()).problem,
+              "the save state is of another version (keld-state 9; this program reads keld-state 1)");
+    const Game* before = session.watch.game();
+    EXPECT_EQ(session.control->load(2),
+              "the save state is of another version (keld-state 9; this program reads keld-state 1)");
+    EXPECT_EQ(session.watch.game(), before) << "nothing changed";
+}
+
+TEST(StateControl, RewindsToAMomentOfTheLastMinuteAndTheRecordingReplaysIt) {
+    const gw2::test::TempFolder folder;
+    const std::filesystem::path recording = folder.file("session.recording");
+    {
+        Session session(folder.file("states"), recording);
+        session.run_to(1000);
+        const RewindBuffer& rewind = session.control->rewind();
+        ASSERT_GT(rewind.size(), 30u) << "a state every 14 ticks of level play";
+        const std::size_t index = rewind.size() - 10;
+        const std::uint64_t moment = rewind.at(index).tick;
+        const std::map<std::uint64_t, std::uint64_t> first = session.frames;
+        ASSERT_EQ(session.control->resume_from(index), "");
+        EXPECT_EQ(rewind.size(), index + 1) << "the moments after it will not happen now";
+        session.run_to(1300);
+        EXPECT_TRUE(session.same_frames(1000, first, moment, std::min<std::uint64_t>(300, 1000 - moment)));
+        session.recorder->finish(session_end(session.machine, false, session.watch));
+    }
+    const gw2::Bytes text = gw2::read_whole_file(recording);
+    const Recording parsed = parse_recording(std::string(text.begin(), text.end()));
+    ASSERT_EQ(parsed.events.size(), 5u) << "Space and Right down and up, the state";
+    EXPECT_EQ(parsed.events[4].kind, InputEvent::Kind::state);
+    EXPECT_EQ(parsed.events[4].tick, 1000);
+    const auto replay =
+        gw2::test::keld_tool({"play", gw2::test::sample_game_folder().string(), "--replay", recording.string()});
+    EXPECT_EQ(replay.status, 0) << replay.err;
+}
+
+// The quick keys through the main loop: only the keys chosen in the settings save and
+// load, and then the game never sees them.
+TEST(MainLoopStates, TheChosenQuickKeysSaveAndLoadAndOtherwiseReachTheGame) {
+    const gw2::test::TempFolder folder;
+    Machine machine(sample_data());
+    GameWatch watch;
+    FakePlatform host;
+    host.step_ns = 14'268'200; // one tick a pass
+    host.quit_when_script_ends = false;
+    Settings settings;
+    MainLoop loop(host, machine, settings, true);
+    int games = 0; // game threads started
+    const StateControl::GameStarter start = [&](std::shared_ptr<const SaveState> state) -> Machine::GameFunction {
+        ++games;
+        return [&, state](Machine& m) {
+            Game game(m, sample_data(), GameOptions{});
+            if (state) state->restore_game(game);
+            watch.run(game);
+        };
+    };
+    StateControl control(machine, sample_data(), loop.synthesis(), watch, start, StateSlots(folder.file("states")));
+    loop.set_states(&control);
+    machine.start_game_thread(start(nullptr));
+
+    const auto key = [](int scancode, bool down) {
+        Event event;
+        event.kind = down ? EventKind::key_down : EventKind::key_up;
+        event.scancode = scancode;
+        return event;
+    };
+    const auto pass = [&](std::vector<Event> events) {
+        host.event_batches.push_back(std::move(events));
+        EXPECT_TRUE(loop.run_pass());
+    };
+    for (int i = 0; i < 60; ++i) pass({});
+    pass({key(host::kSpace, true)});
+    pass({key(host::kSpace, false)});
+    for (int i = 0; i < 400; ++i) pass({});
+    ASSERT_TRUE(control.can_save());
+
+    pass({key(host::kF6, true)});
+    EXPECT_EQ(machine.keys[xt::kF6], 1) << "no quick key chosen: F6 is the game's";
+    pass({key(host::kF6, false)});
+    EXPECT_FALSE(std::filesystem::exists(folder.file("states/quick.state")));
+
+    settings.quick_save_key = 1; // f6
+    settings.quick_load_key = 4; // keypad_divide
+    pass({key(host::kF6, true)});
+    EXPECT_EQ(loop.state_message(), "State saved");
+    EXPECT_EQ(machine.keys[xt::kF6], 0);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("states/quick.state")));
+    pass({key(host::kF6, false)});
+    pass({key(host::kKeypadDivide, true)});
+    EXPECT_EQ(loop.state_message(), "State loaded");
+    Event repeat = key(host::kKeypadDivide, true);
+    repeat.repeat = true;
+    pass({repeat, key(host::kKeypadDivide, false)});
+    EXPECT_EQ(games, 2) << "one game thread resumed the state; a repeat loads nothing";
+}
+
+} // namespace
+} // namespace keld
