@@ -17,6 +17,8 @@ struct Settings {
     int presenter = 0;
     int scaling = 0;
     int screenshots = 0;
+    int quick_save_key = 0;
+    int quick_load_key = 0;
 };
 
 // A setting that is on or off: in keld.ini "1" exactly is on and any other value off.
@@ -28,7 +30,7 @@ struct OnOff {
 // the default, which any other text in keld.ini also reads as. Unused names are empty.
 struct Choice {
     int Settings::*field;
-    std::array<std::string_view, 3> names;
+    std::array<std::string_view, 5> names;
 };
 
 // How a setting's value is held, read and written. A setting of another kind (a number)
@@ -62,6 +64,12 @@ struct SettingRow {
     std::string_view hotkey_help = {};  // what they do, for --help
 };
 
+// The keys that quick save and quick load may take, by name in keld.ini; their host
+// scancodes, in the same order, are kQuickKeyScancodes.
+inline constexpr std::array<std::string_view, 5> kQuickKeyNames = {"none", "f6", "f7", "pause", "keypad_divide"};
+inline constexpr std::array<int, 5> kQuickKeyScancodes = {0, keld::host::kF6, keld::host::kF7, keld::host::kPause,
+                                                          keld::host::kKeypadDivide};
+
 // In the order the game program writes keld.ini, the launcher shows its boxes and --help
 // lists the switches and hotkeys.
 // clang-format off
@@ -85,6 +93,10 @@ inline constexpr std::array kSettingRows = {
     SettingRow{"scaling", Choice{&Settings::scaling, {"nearest", "sharp"}}, "4:3 scaling", 0, {}, {}},
     // "frame_and_window" also saves the picture as the window showed it.
     SettingRow{"screenshots", Choice{&Settings::screenshots, {"frame", "frame_and_window"}}, "Screenshots", 0, {}, {}},
+    // The keys of quick save and quick load. None by default: every other key is the game's,
+    // and one chosen here no longer reaches it (the gamepad's shoulders do the same).
+    SettingRow{"quick_save_key", Choice{&Settings::quick_save_key, kQuickKeyNames}, "Quick save key", 0, {}, {}},
+    SettingRow{"quick_load_key", Choice{&Settings::quick_load_key, kQuickKeyNames}, "Quick load key", 0, {}, {}},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "shell/input.h"
 
 #include <optional>
+#include <utility>
 
 #include "machine/keyboard.h"
 #include "platform/scan_codes.h"
@@ -36,6 +37,18 @@ bool take_hotkey(const Event& event, Settings& settings, Platform& platform) {
     return true;
 }
 
+// The quick save and quick load keys are the program's alone while chosen; one press is
+// one request.
+std::optional<KeyRequest> quick_key(const Event& event, const Settings& settings) {
+    for (const auto& [choice, request] : {std::pair{settings.quick_save_key, KeyRequest::quick_save},
+                                          std::pair{settings.quick_load_key, KeyRequest::quick_load}}) {
+        if (choice <= 0 || static_cast<std::size_t>(choice) >= gw2::kQuickKeyScancodes.size()) continue;
+        if (event.scancode != gw2::kQuickKeyScancodes[static_cast<std::size_t>(choice)]) continue;
+        return event.kind == EventKind::key_down && !event.repeat ? request : KeyRequest::none;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform) {
@@ -51,6 +64,7 @@ std::optional<KeyRequest> handle_program_key(const Event& event, Settings& setti
 
 KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform) {
     if (const std::optional<KeyRequest> request = handle_program_key(event, settings, platform)) return *request;
+    if (const std::optional<KeyRequest> request = quick_key(event, settings)) return *request;
     const int code = xt_scan_code(event.scancode);
     if (code != 0) machine.key_event(code, event.kind == EventKind::key_down);
     return KeyRequest::none;

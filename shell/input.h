@@ -9,13 +9,14 @@
 namespace keld {
 
 // What a key asks of the main loop beyond what the key handlers do at once.
-enum class KeyRequest { none, screenshot };
+enum class KeyRequest { none, screenshot, quick_save, quick_load };
 
 // A key went down or up: when it was one of the program's own keys (the hotkeys, which
 // it obeys, and the screenshot key), what it asks; nothing for any other key.
 std::optional<KeyRequest> handle_program_key(const Event& event, Settings& settings, Platform& platform);
 
-// A key went down or up: the program's hotkeys, every other key to the Machine.
+// A key went down or up: the program's hotkeys and the quick save and quick load keys the
+// player chose, every other key to the Machine.
 KeyRequest handle_key(const Event& event, Machine& machine, Settings& settings, Platform& platform);
 
 // The window lost the keyboard: no key may stay down.

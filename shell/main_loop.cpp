@@ -74,11 +74,32 @@ void MainLoop::handle_player_input(const Event& event) {
         break;
     case EventKind::window_changed: video_.redraw(); break;
     case EventKind::key_down:
-    case EventKind::key_up:
-        if (key_request(event) == KeyRequest::screenshot) screenshot_asked_ = true;
-        break;
+    case EventKind::key_up: handle_key_request(key_request(event)); break;
     case EventKind::gamepad_added:
     case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
+    }
+}
+
+void MainLoop::set_states(StateControl* states) {
+    states_ = states;
+    if (session_.playback != nullptr && states_ != nullptr) {
+        session_.playback->set_state_loader([this](const gw2::Bytes& file) { states_->load_recorded(file); });
+    }
+}
+
+void MainLoop::handle_key_request(KeyRequest request) {
+    switch (request) {
+    case KeyRequest::none: break;
+    case KeyRequest::screenshot: screenshot_asked_ = true; break;
+    case KeyRequest::quick_save:
+    case KeyRequest::quick_load: {
+        if (states_ == nullptr) break;
+        const bool save = request == KeyRequest::quick_save;
+        const std::string problem =
+            save ? states_->save(StateSlots::kQuickSlot) : states_->load(StateSlots::kQuickSlot);
+        state_message_ = !problem.empty() ? problem : save ? "State saved" : "State loaded";
+        break;
+    }
     }
 }
 
@@ -103,6 +124,7 @@ int MainLoop::run_ticks() {
             break;
         }
         sound_.add_tick(machine_, settings_.soft_sound);
+        if (states_ != nullptr) states_->after_tick();
         ++ticks;
     }
     return ticks;

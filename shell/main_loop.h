@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "machine/machine.h"
 #include "machine/tick_clock.h"
@@ -12,6 +13,7 @@
 #include "shell/screenshot.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
+#include "shell/state_control.h"
 #include "shell/video.h"
 
 namespace keld {
@@ -39,6 +41,11 @@ public:
     bool run_pass();
     // True once run_frame has said that the game finished.
     bool game_ended() const { return game_ended_; }
+    // Save states: the quick keys, the rewind buffer after every tick, a playback's states.
+    void set_states(StateControl* states);
+    SoundSynthesis& synthesis() { return sound_.synthesis(); }
+    // What the last quick save or quick load said: "State saved", "State loaded" or why not.
+    const std::string& state_message() const { return state_message_; }
 
 private:
     void handle_events();
@@ -46,6 +53,7 @@ private:
     void wait_for_next_pass(bool presented);
     std::uint32_t wait_for_next_tick_ms() const;
     KeyRequest key_request(const Event& event);
+    void handle_key_request(KeyRequest request);
     // The ticks that are due; returns how many ran.
     int run_ticks();
 
@@ -53,6 +61,8 @@ private:
     Machine& machine_;
     Settings& settings_;
     Session session_;
+    StateControl* states_ = nullptr;
+    std::string state_message_;
     TickClock clock_;
     SoundOutput sound_;
     VideoOutput video_;

@@ -244,6 +244,17 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
 
     const std::filesystem::path screenshots = folders.preference.empty() ? "" : folders.preference / "screenshots";
     MainLoop loop(platform, machine, settings, window.vsync, parts.session(), screenshots, window.path);
+    // A state loaded starts the game thread again, with the same setup and the state.
+    const StateControl::GameStarter start_from = [&data, setup,
+                                                  run_game = steps.run_game](std::shared_ptr<const SaveState> state) {
+        GameSetup from_state = setup;
+        from_state.state = std::move(state);
+        return [&data, from_state, run_game](Machine& game_machine) { run_game(game_machine, data, from_state); };
+    };
+    StateControl states(machine, data, loop.synthesis(), watch, start_from,
+                        StateSlots(folders.preference.empty() ? "" : folders.preference / "states"),
+                        parts.session().recorder);
+    loop.set_states(&states);
     try {
         while (loop.run_pass()) {
         }
