@@ -91,7 +91,7 @@ std::string missing_game_message(const std::string& check_message, const std::fi
         help.keld_tool.has_parent_path() ? help.keld_tool.parent_path() / "keld" : std::filesystem::path("keld");
     const std::string sample = shell_word(gw2::path_text(help.sample));
     return text + "\n\nTo see KeldPort run without it, make the sample game and play that:\n" +
-           shell_word(gw2::path_text(help.keld_tool)) + " sample-data " + sample + " && " +
+           shell_word(gw2::path_text(help.keld_tool)) + " sample-data " + sample + "\n" +
            shell_word(gw2::path_text(keld)) + " " + sample;
 }
 

@@ -118,11 +118,11 @@ TEST(DataPreparation, TheMissingGameMessageEndsWithWhatThePlayerCanDoOnTheirSyst
         {"keld-tool on PATH",
          {false, "keld-tool", "/home/p/KELD/Sample"},
          "then start keld again.\n\nTo see KeldPort run without it, make the sample game and play that:\n"
-         "keld-tool sample-data /home/p/KELD/Sample && keld /home/p/KELD/Sample"},
+         "keld-tool sample-data /home/p/KELD/Sample\nkeld /home/p/KELD/Sample"},
         {"keld-tool beside keld, in a folder that needs quotes",
          {false, "/opt/my games/keld-tool", "/opt/my games/Sample"},
          "then start keld again.\n\nTo see KeldPort run without it, make the sample game and play that:\n"
-         "'/opt/my games/keld-tool' sample-data '/opt/my games/Sample' && '/opt/my games/keld' '/opt/my games/Sample'"},
+         "'/opt/my games/keld-tool' sample-data '/opt/my games/Sample'\n'/opt/my games/keld' '/opt/my games/Sample'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +318,7 @@ TEST(DataPreparation, TheMissingGameBoxOffersToOpenTheGameFolderWhereTheSystemCa
         EXPECT_EQ(box.kind, BoxKind::error);
         EXPECT_EQ(box.title, "Grimwold");
         EXPECT_TRUE(box.text.starts_with(missing_game_message(install))) << box.text;
-        EXPECT_NE(box.text.find("keld-tool sample-data " + (install.base.path().string() + "/") + "Sample && keld " +
+        EXPECT_NE(box.text.find("keld-tool sample-data " + (install.base.path().string() + "/") + "Sample\nkeld " +
                                 (install.base.path().string() + "/") + "Sample"),
                   std::string::npos)
             << box.text;
