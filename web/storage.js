@@ -48,7 +48,17 @@ const KeldStorage = (() => {
       }
       return result;
     };
-    for (const name of ['rename', 'unlink', 'rmdir']) {
+    // Files are saved whole under a temporary name and then renamed over the old one.
+    const rename = fs.rename;
+    fs.rename = function (from, to) {
+      const result = rename.apply(this, arguments);
+      if (inside(to)) {
+        save();
+        if (to.startsWith(screenshots) && to.endsWith('.png')) onScreenshot(to);
+      }
+      return result;
+    };
+    for (const name of ['unlink', 'rmdir']) {
       const original = fs[name];
       fs[name] = function (path) {
         const result = original.apply(this, arguments);
