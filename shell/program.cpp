@@ -178,6 +178,28 @@ private:
     std::optional<Recorder> recorder_;
 };
 
+// Saves the settings as soon as a pass has changed them, besides at the end: a run that is
+// stopped without reaching its end (a browser's tab closed, a process killed) keeps what
+// the player set.
+class SettingsKeeper {
+public:
+    SettingsKeeper(const ProgramSteps& steps, std::filesystem::path file, const Settings& settings)
+        : steps_(steps), file_(std::move(file)), saved_(gw2::format_settings(settings)) {}
+
+    void save_if_changed(const Settings& settings) {
+        if (file_.empty()) return;
+        std::string text = gw2::format_settings(settings);
+        if (text == saved_) return;
+        steps_.save_settings(file_, settings);
+        saved_ = std::move(text);
+    }
+
+private:
+    const ProgramSteps& steps_;
+    std::filesystem::path file_;
+    std::string saved_;
+};
+
 int run(Platform& platform, const std::vector<std::string>& args, const ProgramSteps& steps) {
     if (const std::optional<int> code = answer_without_playing(platform, args, steps.layout)) {
         std::fflush(stdout);
@@ -255,9 +277,10 @@ int run(Platform& platform, const std::vector<std::string>& args, const ProgramS
                         StateSlots(folders.preference.empty() ? "" : folders.preference / "states"),
                         parts.session().recorder);
     loop.set_states(&states);
+    SettingsKeeper keeper(steps, folders.preference.empty() ? "" : folders.preference / gw2::kSettingsFileName,
+                          settings);
     try {
-        while (loop.run_pass()) {
-        }
+        while (loop.run_pass()) keeper.save_if_changed(settings);
     } catch (...) {
         parts.finish(machine, loop.game_ended(), watch);
         throw;

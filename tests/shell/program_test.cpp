@@ -345,10 +345,13 @@ TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
 
     EXPECT_EQ(run(), 0);
 
-    ASSERT_EQ(run.saved_settings.size(), 1u);
-    EXPECT_TRUE(run.saved_settings[0].fullscreen);
-    EXPECT_TRUE(run.saved_settings[0].square_pixels);
-    EXPECT_TRUE(run.saved_settings[0].soft_sound);
+    // Saved after each pass that changed them, and once more at the end.
+    const std::vector<std::string> saved = {
+        "fullscreen=1\nsquare_pixels=0\nsoft_sound=0\n", "fullscreen=0\nsquare_pixels=1\nsoft_sound=0\n",
+        "fullscreen=1\nsquare_pixels=1\nsoft_sound=1\n", "fullscreen=1\nsquare_pixels=1\nsoft_sound=1\n"};
+    std::vector<std::string> saved_texts;
+    for (const Settings& settings : run.saved_settings) saved_texts.push_back(gw2::format_settings(settings));
+    EXPECT_EQ(saved_texts, saved);
     EXPECT_EQ(run.host.count("fullscreen on"), 2);
     // From the pass of the F9 on, the frame fills the whole integer-scaled area.
     ASSERT_GE(run.host.presents.size(), 3u);
