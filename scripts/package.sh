@@ -4,6 +4,8 @@
 #     Assets in the user's data folder, installed under /usr, against the system's SDL2)
 #   keldport-<version>-windows-x64.zip  (preset windows: keld.exe with SDL3 built in,
 #     keld-launcher.exe and a read-me), when the SDL3 source archive is there to build it.
+#   keldport-<version>-web.zip  (scripts/build-web.sh: the site for any static host, with a
+#     read-me), when Emscripten and the SDL3 source archive are there to build it.
 # Usage: scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +39,23 @@ else
   cmake --build --preset windows -j "$jobs" --target keld keld-launcher
   (cd build/windows && cpack -B "$PWD/cpack" > cpack.log) || { cat build/windows/cpack.log; exit 1; }
   cp build/windows/cpack/keldport-*.zip "$out/"
+fi
+
+echo "== The browser: .zip"
+web_code=0
+bash scripts/build-web.sh > build/web-package.log 2>&1 || web_code=$?
+if [ "$web_code" = 77 ]; then
+  echo "skipped: $(tail -n 1 build/web-package.log)"
+elif [ "$web_code" != 0 ]; then
+  cat build/web-package.log
+  exit "$web_code"
+else
+  version=$(sed -n 's/^project(KeldPort VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  web=keldport-$version-web
+  rm -rf "build/web/$web"
+  cp -a build/web/site "build/web/$web"
+  sed "s/VERSION/$version/" web/README.txt > "build/web/$web/README.txt"
+  (cd build/web && zip -qr9 "../../$out/$web.zip" "$web")
 fi
 
 echo

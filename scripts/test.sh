@@ -5,8 +5,8 @@
 # headless play, the Windows cross build of the shared library and the launcher, the
 # launcher under Wine, and the Linux package with its checks. When the SDL3 source archive
 # lies beside the project (../shared/third_party), also a second Linux build against the
-# real SDL3 with its tests and the window test, and the game program for Windows, started
-# under Wine.
+# real SDL3 with its tests and the window test, the game program for Windows, started
+# under Wine, and the game program built for the browser, played in headless Chromium.
 # Usage: scripts/test.sh            (as root on a fresh Debian 12 machine it installs what it needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -134,6 +134,16 @@ else
   may_skip "the game program's test under Wine" bash tests/platform/wine_test.sh build/windows/bin/keld.exe \
     build/sdl3/bin/keld-tool "$PWD/build/windows/wine-window.png"
 fi
+
+# The browser build needs the SDL3 archive too; its test says why when it skips.
+step "the game program in the browser: Emscripten build, headless Chromium (two 20-second walks)"
+web_code=0
+KELD_JOBS=$jobs KELD_WEB_KEEP=$PWD/build/web/test bash tests/web/web_test.sh || web_code=$?
+case $web_code in
+  0) ;;
+  77) echo "the browser's test was SKIPPED: see the reason above" ;;
+  *) exit "$web_code" ;;
+esac
 
 step "all tests passed"
 step_start=""

@@ -12,7 +12,7 @@ const [siteUrl, plainUrl, keldTool, sampleGame, work] = process.argv.slice(2);
 const chromium = process.env.KELD_CHROMIUM || '/usr/bin/chromium';
 const walkSeconds = Number(process.env.KELD_WEB_WALK_SECONDS || 20);
 const kTicksPerSecond = 70.086;
-const xt = { space: 0x39, right: 0x4d, esc: 0x01, y: 0x15 };
+const xt = { right: 0x4d, left: 0x4b };
 
 let failures = 0;
 function check(name, ok, detail = '') {
@@ -157,22 +157,31 @@ function chromiumCpuSeconds(browserPid) {
   return total / 100; // clock ticks of the kernel's USER_HZ
 }
 
-function recordingTicks(text, code, kind) {
-  const line = text.split('\n').find((l) => new RegExp(`^\\d+ ${kind} ${code}$`).test(l));
-  return line ? Number(line.split(' ')[0]) : NaN;
+// The ticks of the recording's events of these keys and kind, in order.
+function recordingTicks(text, codes, kind) {
+  return text.split('\n')
+    .map((line) => line.split(' '))
+    .filter((words) => words.length === 3 && words[1] === kind && codes.includes(Number(words[2])))
+    .map((words) => Number(words[0]));
 }
 
-// Starts a game from the title, walks right for walkSeconds, and measures the rate of
-// ticks (from the recording's tick numbers against the wall clock) and the CPU used.
+// Starts a game from the title, walks right and left by turns for walkSeconds (staying
+// near the start, so that the level goes on), and measures the rate of ticks (from the
+// recording's tick numbers against the wall clock) and the CPU used.
 async function walk(browser, page) {
   await press(page, 'Space');
   await sleep(3000);
   const pid = browser.process().pid;
   const cpuBefore = chromiumCpuSeconds(pid);
   const wallBefore = Date.now();
-  await page.keyboard.down('ArrowRight');
-  await sleep(walkSeconds * 1000);
-  await page.keyboard.up('ArrowRight');
+  const turns = Math.max(2, Math.round(walkSeconds / 1.5));
+  for (let turn = 0; turn < turns; ++turn) {
+    const key = turn % 2 === 0 ? 'ArrowRight' : 'ArrowLeft';
+    const until = wallBefore + ((turn + 1) * walkSeconds * 1000) / turns;
+    await page.keyboard.down(key);
+    await sleep(until - Date.now());
+    await page.keyboard.up(key);
+  }
   const wall = (Date.now() - wallBefore) / 1000;
   const cpu = chromiumCpuSeconds(pid) - cpuBefore;
   return { wall, cpuShare: (100 * cpu) / wall };
@@ -235,11 +244,12 @@ async function sampleSession(renderer, keep) {
   if (keep) fs.copyFileSync(recording, path.join(keep, `web-${renderer}.recording`));
 
   const text = fs.readFileSync(recording, 'utf8');
-  const down = recordingTicks(text, xt.right, 'down');
-  const up = recordingTicks(text, xt.right, 'up');
-  const rate = (up - down) / figures.wall;
+  const walkKeys = [xt.right, xt.left];
+  const first = recordingTicks(text, walkKeys, 'down')[0];
+  const last = recordingTicks(text, walkKeys, 'up').at(-1);
+  const rate = (last - first) / figures.wall;
   check(`${renderer}: ticks a second while walking`, Math.abs(rate / kTicksPerSecond - 1) <= 0.005,
-    `${rate.toFixed(3)} (${up - down} ticks in ${figures.wall.toFixed(2)} s; 70.086 ± 0.5 %)`);
+    `${rate.toFixed(3)} (${last - first} ticks in ${figures.wall.toFixed(2)} s; 70.086 ± 0.5 %)`);
   console.log(`  ${renderer}: Chromium's processes used ${figures.cpuShare.toFixed(1)} % of a core while walking`);
 
   const played = replay(recording);
@@ -249,7 +259,8 @@ async function sampleSession(renderer, keep) {
   // The same session without the walk shows another picture where the walk ended: the
   // arrow key moved the hero.
   const withoutWalk = path.join(work, `${renderer}-without-walk.recording`);
-  fs.writeFileSync(withoutWalk, text.split('\n').filter((line) => !/ (down|up) 77$/.test(line)).join('\n'));
+  fs.writeFileSync(withoutWalk, text.split('\n').filter((line) => !/ (down|up) (75|77)$/.test(line)).join('\n'));
+  const up = recordingTicks(text, [xt.right], 'up')[0];
   const frameAt = (file, name) => {
     const folder = path.join(work, `${renderer}-${name}`);
     replay(file, ['--frames', folder, '--every', String(up)]);
