@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +17,19 @@
 namespace keld::state {
 
 inline constexpr const char* kDamaged = "the save state is damaged";
+
+// The bits of a double and back. Not std::bit_cast: the browser build's standard library
+// (Emscripten 3.1.6) lacks it; copying the bytes is the same thing.
+inline std::uint64_t bits_of(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+inline double double_of(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 class FieldWriter {
 public:
@@ -32,7 +45,7 @@ public:
         }
     }
     void operator()(const bool& value) { out.push_back(value ? 1 : 0); }
-    void operator()(const double& value) { (*this)(std::bit_cast<std::uint64_t>(value)); }
+    void operator()(const double& value) { (*this)(bits_of(value)); }
     template <typename T, std::size_t N>
     void operator()(const std::array<T, N>& values) {
         for (const T& value : values) (*this)(value);
@@ -79,7 +92,7 @@ public:
     void operator()(double& value) {
         std::uint64_t bits = 0;
         (*this)(bits);
-        value = std::bit_cast<double>(bits);
+        value = double_of(bits);
         if (!std::isfinite(value)) throw gw2::Error(kDamaged);
     }
     template <typename T, std::size_t N>
