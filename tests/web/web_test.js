@@ -54,6 +54,8 @@ async function waitForStatus(page, accept, seconds, what) {
 }
 const isPlaying = (status) => status === 'playing';
 const isReady = (status) => status.startsWith('Pick your game files');
+// Playing, ended or stopped by a message: no longer on the way there.
+const isSettled = (status) => !['', 'loading', 'storing the files', 'starting'].includes(status) && !isReady(status);
 
 async function readProgramFile(page, file) {
   return page.evaluate((name) => {
@@ -169,8 +171,7 @@ function recordingTicks(text, codes, kind) {
 // near the start, so that the level goes on), and measures the rate of ticks (from the
 // recording's tick numbers against the wall clock) and the CPU used.
 async function walk(browser, page) {
-  await press(page, 'Space');
-  await sleep(3000);
+  await startGame(page);
   const pid = browser.process().pid;
   const cpuBefore = chromiumCpuSeconds(pid);
   const wallBefore = Date.now();
@@ -185,6 +186,13 @@ async function walk(browser, page) {
   const wall = (Date.now() - wallBefore) / 1000;
   const cpu = chromiumCpuSeconds(pid) - cpuBefore;
   return { wall, cpuShare: (100 * cpu) / wall };
+}
+
+// The title reads the keys only once it has faded in, and Space only while it is down.
+async function startGame(page) {
+  await sleep(1500);
+  await press(page, 'Space', 300);
+  await sleep(3000);
 }
 
 async function quitGame(page) {
@@ -218,11 +226,12 @@ async function sampleSession(renderer, keep) {
 
   // The title: the first canvas that is one of keld-tool's frames.
   let title = { index: -1, differing: Infinity };
+  let titleSeconds = '';
   for (let attempt = 0; attempt < 40 && title.differing > 0; ++attempt) {
+    titleSeconds = elapsed(clicked);
     const shot = await canvasShot(page, keep ? path.join(keep, 'web-title.png') : '');
     title = await closestFrame(page, shot, frames.map((frame) => frame.base64));
   }
-  const titleSeconds = elapsed(clicked);
   if (renderer === 'software') {
     console.log(`  page ready ${pageReady} s after loading; the sample game playing ${playing} s after the click; ` +
       `the title on the canvas ${titleSeconds} s after the click`);
@@ -293,11 +302,17 @@ async function pickFiles(page, files) {
 
 async function playersFiles(keep) {
   const { browser, page } = await openBrowser('players-files');
+  const elsewhere = [];
+  const origin = new URL(siteUrl).origin;
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:')) elsewhere.push(url);
+  });
   await page.goto(siteUrl);
   await waitForStatus(page, isReady, 30, 'the first visit');
   const all = gameFiles('complete');
   await pickFiles(page, all);
-  const status = await waitForStatus(page, (s) => s === 'playing' || s.length > 20, 30, 'the 18 files');
+  const status = await waitForStatus(page, isSettled, 30, 'the 18 files');
   check(`#game-files with the sample's ${all.length} files plays`, status === 'playing', status);
   for (const change of ['missing', 'damaged']) {
     const files = gameFiles(change);
@@ -309,6 +324,7 @@ async function playersFiles(keep) {
       shown.split('\n').join(' | '));
     if (keep && change === 'missing') await page.screenshot({ path: path.join(keep, 'web-missing-file.png') });
   }
+  check('the page asks for nothing beyond the site\'s own files', elsewhere.length === 0, elsewhere.join(' '));
   await browser.close();
 }
 
@@ -330,9 +346,8 @@ async function persistence() {
   check('the second visit plays without picking the files again', true, `playing ${again} s after the reload`);
 
   // A record made and the tab reloaded as soon as the file is written.
-  await sleep(1000);
-  await press(page, 'Space');
-  await sleep(5000); // past the level's introduction: the aid adds nothing before
+  await startGame(page);
+  await sleep(2000); // past the level's introduction: the aid adds nothing before
   await page.keyboard.down('KeyH');
   await press(page, 'F12');
   await page.keyboard.up('KeyH');
@@ -361,7 +376,7 @@ async function plainServer(keep) {
   await page.goto(plainUrl);
   await waitForStatus(page, isReady, 30, 'the first visit to the plain server');
   await page.click('#sample');
-  const status = await waitForStatus(page, (s) => s === 'playing' || !isReady(s), 30, 'the sample game there');
+  const status = await waitForStatus(page, isSettled, 30, 'the sample game there');
   await sleep(1500);
   await press(page, 'Space');
   await sleep(2500);
