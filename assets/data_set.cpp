@@ -63,7 +63,10 @@ GameData load_game_data(const std::filesystem::path& folder) {
         {kSecondTitleName, &GameData::title2},
         {kProgressPictureName, &GameData::progpic},
     };
-    for (const auto& [name, picture] : pictures) {
+    for (const auto& entry : pictures) {
+        // Named copies, not a structured binding: clang 14 cannot capture those in a lambda.
+        const std::string_view name = entry.first;
+        Picture GameData::*const picture = entry.second;
         load_step(std::string(name), folder, [&] { data.*picture = load_picture(folder / name); });
     }
     return data;

@@ -18,7 +18,10 @@ std::string written_at(const std::filesystem::path& path) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(path, error);
     if (error) return "";
-    const auto system = std::chrono::file_clock::to_sys(written);
+    // Through the two clocks' present moments rather than file_clock::to_sys, which the
+    // browser build's standard library (Emscripten 3.1.6) lacks; to the minute it is the same.
+    const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::system_clock::now() + (written - std::filesystem::file_time_type::clock::now()));
     const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
     std::tm local{};
 #ifdef _WIN32
