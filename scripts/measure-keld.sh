@@ -13,7 +13,6 @@ keld=$(realpath "${1:?usage: measure-keld.sh <keld> <keld-tool> [SECONDS] [SESSI
 keld_tool=$(realpath "${2:?usage: measure-keld.sh <keld> <keld-tool> [SECONDS] [SESSIONS]}")
 seconds=${3:-20}
 sessions=${4:-3}
-fail() { echo "FAILED: $*"; exit 1; }
 source "$(dirname "$0")/../tests/support/virtual_display.sh"
 for tool in Xvfb jwm xdotool wmctrl perf; do
   command -v "$tool" > /dev/null || fail "$tool is not installed"
