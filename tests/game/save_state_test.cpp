@@ -45,7 +45,7 @@ InputEvent key(int tick, int code, bool down) {
 // reach the extra lives.
 std::vector<InputEvent> random_session() {
     using namespace keld::xt;
-    constexpr int kKeys[] = {kSpace, kUp, kRight, kDown, kLeft, kPgUp, kPgDn, kEnd, kHome, kCtrl, kAlt, kZ, kX, kY};
+    constexpr int kKeys[] = {kSpace, kUp, kRight, kDown, kLeft, kPgUp, kPgDn, kEnd, kHome, kCtrl, kAlt, kZ, kX};
     constexpr int kWarps[] = {k4, k8, k3, k4, k8, k5, k2, k4, k8, k6};
     std::mt19937 random(33);
     std::vector<InputEvent> events;
@@ -84,6 +84,18 @@ std::vector<InputEvent> random_session() {
             event.direction = static_cast<int>(random() % 9);
             event.button1 = random() % 2 == 0;
             event.button2 = random() % 3 == 0;
+        } else if (pick == 19 && random() % 8 == 0) {
+            // A testing aid or a question: invincibility (J) on or off, or the sound (F2) off or
+            // on; each waits for a key, then play goes on.
+            const bool sound = random() % 2 == 0;
+            const int answer = random() % 2 == 0 ? kY : kN;
+            events.push_back(key(tick, sound ? kF2 : kJ, true));
+            if (!sound) events.push_back(key(tick + 1, kF12, true));
+            events.push_back(key(tick + 3, sound ? kF2 : kF12, false));
+            if (!sound) events.push_back(key(tick + 3, kJ, false));
+            events.push_back(key(tick + 40, answer, true));
+            event = key(tick + 42, answer, false);
+            tick += 42;
         } else {
             events.push_back(key(tick, kH, true));
             events.push_back(key(tick + 1, kF12, true));
@@ -93,6 +105,8 @@ std::vector<InputEvent> random_session() {
         }
         events.push_back(event);
     }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.tick < b.tick; });
     return events;
 }
 
@@ -122,6 +136,7 @@ PlaySettings session_settings() {
     settings.seed = 11;
     settings.input = random_session();
     settings.keep_samples = true;
+    settings.soft_sound = true; // the filter's stages carry on from tick to tick too
     return settings;
 }
 
