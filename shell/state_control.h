@@ -45,6 +45,7 @@ public:
     void load_recorded(const gw2::Bytes& file);
 
     const StateSlots& slots() const { return slots_; }
+    const gw2::GameData& data() const { return data_; }
 
 private:
     std::string load_file(const gw2::Bytes& file);

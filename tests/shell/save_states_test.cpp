@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "assets/data_set.h"
@@ -20,6 +21,7 @@
 #include "recording/recorder.h"
 #include "shell/main_loop.h"
 #include "shell/rewind.h"
+#include "shell/rewind_view.h"
 #include "shell/state_control.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
@@ -138,6 +140,8 @@ TEST(StateControl, SavesIntoASlotAndLoadsItBackAsItWas) {
     session.run_to(400);
     ASSERT_EQ(session.control->save(1), "");
     const StateSlots::Slot slot = session.control->slots().describe(1, sample_data());
+    EXPECT_EQ(slot_line(slot), "Slot 1: level 1, 0 points, 4 lives, " + slot.date);
+    EXPECT_EQ(slot_line(session.control->slots().describe(3, sample_data())), "Slot 3: empty");
     EXPECT_TRUE(slot.used);
     EXPECT_EQ(slot.problem, "");
     EXPECT_EQ(slot.summary.level, 1);
@@ -174,6 +178,15 @@ TEST(StateControl, RewindsToAMomentOfTheLastMinuteAndTheRecordingReplaysIt) {
         const std::size_t index = rewind.size() - 10;
         const std::uint64_t moment = rewind.at(index).tick;
         const std::map<std::uint64_t, std::uint64_t> first = session.frames;
+        RewindView view(*session.control);
+        EXPECT_EQ(view.label(), "-0.0 s");
+        for (std::size_t i = index; i + 1 < rewind.size(); ++i) view.step(-1);
+        EXPECT_EQ(view.position(), index);
+        EXPECT_EQ(view.picture(), SaveState(rewind.at(index).state, sample_data()).picture());
+        view.step(+1);
+        view.step(-1);
+        const double back_seconds = static_cast<double>(rewind.at(rewind.size() - 1).tick - moment) / 70.086;
+        EXPECT_NEAR(-std::stod(view.label()), back_seconds, 0.051) << view.label();
         ASSERT_EQ(session.control->resume_from(index), "");
         EXPECT_EQ(rewind.size(), index + 1) << "the moments after it will not happen now";
         session.run_to(1300);
