@@ -2,11 +2,15 @@
 # Measures the game program from outside, the way a player runs it, on a virtual X display
 # with a window manager and the sample game: the time from start to the first frame shown
 # (the first start, which extracts the Assets, and a later one), then a few play sessions
-# with the CPU time of each thread, the frames presented and the peak RSS.
+# with the CPU time of each thread, the frames presented and the peak RSS, walking and
+# then standing, with the machine's load average beside each.
 # Usage: measure-keld.sh <keld> <keld-tool> [SECONDS per session] [SESSIONS]
 #   SDL_RENDER_DRIVER chooses the renderer as usual (opengl when unset).
-#   Needs Xvfb, jwm, xdotool and perf (run as root: the frames are counted with a probe on
-#   SDL_RenderPresent). The machine may be shared: compare sessions and take the least.
+#   KELD_PRESENTERS: the values of keld.ini's "presenter" that the sessions take in turn
+#   (default "renderer window": SDL's renderer, then the window surface).
+#   Needs Xvfb, jwm, xdotool and perf (run as root: the frames are counted with probes on
+#   SDL_RenderPresent and SDL_UpdateWindowSurface). The machine may be shared: compare
+#   sessions and take the least.
 set -uo pipefail
 
 keld=$(realpath "${1:?usage: measure-keld.sh <keld> <keld-tool> [SECONDS] [SESSIONS]}")
@@ -24,7 +28,9 @@ cleanup() {
   [ -n "$keld_pid" ] && kill -KILL "$keld_pid" 2> /dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2> /dev/null
   stop_virtual_display
-  for event in $probe ${pass_probe:-} ${shown_probe:-}; do perf probe -q -d "$event" 2> /dev/null; done
+  for event in $probe ${surface_probe:-} ${pass_probe:-} ${shown_probe:-} ${surface_shown_probe:-}; do
+    perf probe -q -d "$event" 2> /dev/null
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,27 +42,41 @@ export HOME="$work/home" XDG_DATA_HOME="$work/data" SDL_VIDEODRIVER=x11 SDL_AUDI
 # The disk driver writes nowhere (SDL2 and SDL3 name the setting differently).
 export SDL_DISKAUDIOFILE=/dev/null SDL_AUDIO_DISK_OUTPUT_FILE=/dev/null SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-opengl}
 
-# The probe goes where SDL_RenderPresent is: in the program when SDL is linked in, else in
-# the SDL library it loads.
-# A static SDL carries no debug information, so there the probe goes on the address.
+# The probes go where SDL's two ways of showing a picture are: in the program when SDL is
+# linked in, else in the SDL library it loads. A static SDL carries no debug information,
+# so there a probe goes on the address.
 where=$work/program/keld
-present=$(nm "$where" 2> /dev/null | awk '$2 == "T" && $3 == "SDL_RenderPresent" {print "0x" $1; exit}')
+address_of() { nm "$work/program/keld" 2> /dev/null | awk -v name="$1" '$2 == "T" && $3 == name {print "0x" $1; exit}'; }
+present=$(address_of SDL_RenderPresent)
+update=$(address_of SDL_UpdateWindowSurface)
 if [ -z "$present" ]; then
   where=$(ldd "$where" | awk '/libSDL[23]/ {print $3; exit}')
   present=SDL_RenderPresent
+  update=SDL_UpdateWindowSurface
 fi
-[ -n "$where" ] || fail "no SDL_RenderPresent in keld or its SDL library"
-# A name of its own, so that runs side by side do not share one.
-probe=$(perf probe -x "$where" "keldpresent$$=$present" 2>&1 |
-  awk '/^[[:space:]]+[a-zA-Z_0-9]+:keldpresent/ {print $1; exit}')
-[ -n "$probe" ] || fail "perf could not add a probe on SDL_RenderPresent in $where"
+[ -n "$where" ] && [ -n "$update" ] || fail "no SDL_RenderPresent in keld or its SDL library"
+# add_probe NAME SPEC FILE: a probe of its own name (runs side by side do not share one).
+add_probe() {
+  perf probe --no-demangle -x "$3" "$1$$=$2" 2>&1 | awk -v name="$1" '$0 ~ "^[[:space:]]+[a-zA-Z_0-9]+:" name {print $1; exit}'
+}
+probe=$(add_probe keldpresent "$present" "$where")
+surface_probe=$(add_probe keldupdate "$update" "$where")
+[ -n "$probe" ] && [ -n "$surface_probe" ] || fail "perf could not add the probes on SDL's presents in $where"
 # For the input latency: the start of each pass (events are read first) and the return of
 # its present (the frame is shown).
-pass_probe=$(perf probe --no-demangle -x "$work/program/keld" "keldpass$$=_ZN4keld8MainLoop8run_passEv" 2>&1 |
-  awk '/^[[:space:]]+[a-zA-Z_0-9]+:keldpass/ {print $1; exit}')
-shown_probe=$(perf probe -x "$where" "keldshown$$=$present%return" 2>&1 |
-  awk '/^[[:space:]]+[a-zA-Z_0-9]+:keldshown/ {print $1; exit}')
-[ -n "$pass_probe" ] && [ -n "$shown_probe" ] || fail "perf could not add the probes for the latency"
+pass_probe=$(add_probe keldpass _ZN4keld8MainLoop8run_passEv "$work/program/keld")
+shown_probe=$(add_probe keldshown "$present%return" "$where")
+surface_shown_probe=$(add_probe keldupdated "$update%return" "$where")
+[ -n "$pass_probe" ] && [ -n "$shown_probe" ] && [ -n "$surface_shown_probe" ] ||
+  fail "perf could not add the probes for the latency"
+presents_events=(-e "$probe" -e "$surface_probe")
+read -r -a presenters <<< "${KELD_PRESENTERS:-renderer window}"
+settings_file=$XDG_DATA_HOME/KeldPort/KELD/keld.ini
+use_presenter() {
+  mkdir -p "${settings_file%/*}"
+  printf 'fullscreen=0\nsquare_pixels=0\nsoft_sound=0\npresenter=%s\n' "$1" > "$settings_file"
+}
+load_average() { cut -d' ' -f1 /proc/loadavg; }
 
 start_virtual_display "$work" 1280x1024x24 || fail "Xvfb did not start"
 start_window_manager "$work" || fail "the window manager did not start"
@@ -79,16 +99,17 @@ close_keld() {
 
 # Start to first frame: the time from the program's exec to its first present.
 first_frame() {
-  perf record -q -k CLOCK_MONOTONIC -e sched:sched_process_exec -e "$probe" -o "$work/start.data" \
+  perf record -q -k CLOCK_MONOTONIC -e sched:sched_process_exec "${presents_events[@]}" -o "$work/start.data" \
     -- "$work/program/keld" > "$work/keld.log" 2>&1 &
   keld_pid=$!
   wait_for_window Grimwold "$keld_pid" 300 > /dev/null || fail "no window"
   sleep 2
   close_keld
   perf script -i "$work/start.data" -F time,event 2> /dev/null |
-    awk '/sched_process_exec/ && !start {start = $1 + 0} /keldpresent/ && start {
+    awk '/sched_process_exec/ && !start {start = $1 + 0} /keldpresent|keldupdate/ && start {
            printf "%.0f ms\n", ($1 - start) * 1000; exit }'
 }
+use_presenter "${presenters[0]}"
 echo "start to first frame, first start (extracts the Assets): $(first_frame)"
 [ -d "$work/program/Assets" ] || fail "the first start made no Assets folder"
 echo "start to first frame, later start: $(first_frame)"
@@ -109,7 +130,36 @@ thread_times() {
 }
 hz=$(getconf CLK_TCK)
 
+# measure_phase NAME: the CPU of each thread, the presents and the load over $seconds, the
+# keys of the session's phase pressed meanwhile by the caller.
+measure_phase() {
+  thread_times "$keld_pid" > "$work/before"
+  begin=$(date +%s.%N)
+  presents=$(perf stat -x, "${presents_events[@]}" -p "$keld_pid" -- sleep "$seconds" 2>&1 |
+    awk -F, '/keldpresent|keldupdate/ {sum += $1} END {print sum + 0}')
+  finish=$(date +%s.%N)
+  thread_times "$keld_pid" > "$work/after"
+  # The main thread has the process's id; the game thread is the other one named keld.
+  awk -v pid="$keld_pid" -v hz="$hz" -v begin="$begin" -v finish="$finish" -v presents="$presents" \
+    -v seconds="$seconds" -v phase="$1" -v load="$(load_average)" '
+    NR == FNR { before[$1] = $3; next }
+    { used = ($3 - before[$1]) / hz; total += used
+      # A pool of numbered threads (llvmpipe-0, llvmpipe-1, ...) counts as one.
+      name = $2; sub(/-[0-9]+$/, "", name)
+      label = ($1 == pid) ? "main" : (name == "keld" ? "game" : name); share[label] += used }
+    END {
+      elapsed = finish - begin
+      printf "  %s: %.1f s, CPU %.1f %% of one core (", phase, elapsed, 100 * total / elapsed
+      sep = ""
+      for (label in share) if (share[label] > 0) { printf "%s%s %.1f %%", sep, label, 100 * share[label] / elapsed; sep = ", " }
+      per = presents > 0 ? sprintf("%.2f ms", 1000 * total / (presents * elapsed / seconds)) : "-"
+      printf "), %.1f presents/s, %s of CPU per present; load average %s\n", presents / seconds, per, load
+    }' "$work/before" "$work/after"
+}
+
 for session in $(seq "$sessions"); do
+  presenter=${presenters[$(((session - 1) % ${#presenters[@]}))]}
+  use_presenter "$presenter"
   "$work/program/keld" > "$work/keld.log" 2>&1 &
   keld_pid=$!
   window=$(wait_for_window Grimwold "$keld_pid" 100) || fail "no window"
@@ -119,8 +169,7 @@ for session in $(seq "$sessions"); do
   sleep 0.2
   xdotool keyup space
   sleep 4 # the introduction; then the level plays
-  thread_times "$keld_pid" > "$work/before"
-  begin=$(date +%s.%N)
+  echo "session $session, presenter=$presenter: $(head -n 1 "$work/keld.log")"
   # Walk right and left and jump while the presents are counted.
   (
     end=$((SECONDS + seconds))
@@ -134,32 +183,18 @@ for session in $(seq "$sessions"); do
     done
   ) &
   keys_pid=$!
-  presents=$(perf stat -x, -e "$probe" -p "$keld_pid" -- sleep "$seconds" 2>&1 | awk -F, '/keldpresent/ {print $1}')
+  measure_phase walking
   wait "$keys_pid"
   # From the start of a pass, where a waiting key event is read and its tick runs, to
   # the return of that pass's present.
-  perf record -q -e "$pass_probe" -e "$shown_probe" -p "$keld_pid" -o "$work/latency.data" -- sleep 3 2> /dev/null
+  perf record -q -e "$pass_probe" -e "$shown_probe" -e "$surface_shown_probe" -p "$keld_pid" \
+    -o "$work/latency.data" -- sleep 3 2> /dev/null
   latency=$(perf script -i "$work/latency.data" -F time,event 2> /dev/null | awk '
     /keldpass/ { start = $1 + 0; next }
-    /keldshown/ && start { d = ($1 - start) * 1000; sum += d; n++; if (d > most) most = d; start = 0 }
+    /keldshown|keldupdated/ && start { d = ($1 - start) * 1000; sum += d; n++; if (d > most) most = d; start = 0 }
     END { if (n) printf "pass start to frame shown %.1f ms mean, %.1f ms most (%d passes)", sum / n, most, n }')
-  finish=$(date +%s.%N)
-  thread_times "$keld_pid" > "$work/after"
+  measure_phase standing
   peak=$(awk '/VmHWM/ {print $2, $3}' "/proc/$keld_pid/status")
-  pid=$keld_pid
   close_keld
-  # The main thread has the process's id; the game thread is the other one named keld.
-  awk -v pid="$pid" -v hz="$hz" -v begin="$begin" -v finish="$finish" -v presents="$presents" \
-    -v peak="$peak" -v session="$session" -v latency="$latency" -v seconds="$seconds" '
-    NR == FNR { before[$1] = $3; next }
-    { used = ($3 - before[$1]) / hz; total += used
-      label = ($1 == pid) ? "main" : ($2 == "keld" ? "game" : $2); share[label] += used }
-    END {
-      elapsed = finish - begin
-      printf "session %d: %.1f s, CPU %.1f %% of one core (", session, elapsed, 100 * total / elapsed
-      sep = ""
-      for (label in share) { printf "%s%s %.1f %%", sep, label, 100 * share[label] / elapsed; sep = ", " }
-      printf "), %.1f presents/s, %.2f ms of CPU per present, peak RSS %s; %s\n", presents / seconds,
-        1000 * total / (presents * elapsed / seconds), peak, latency
-    }' "$work/before" "$work/after"
+  echo "  peak RSS $peak; $latency"
 done
