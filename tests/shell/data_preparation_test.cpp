@@ -274,10 +274,14 @@ TEST(DataPreparation, WithoutAPreferenceFolderTheControlPanelPathIsEmpty) {
 // test's own, holding what the case gives.
 struct ProgramsOnPath {
     TempFolder folder;
+    std::string old_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     explicit ProgramsOnPath(const std::vector<std::string>& names) {
         for (const std::string& name : names) gw2::test::write_text(folder.path() / name, "#!/bin/sh\n");
         setenv("PATH", folder.path().c_str(), 1);
     }
+    ~ProgramsOnPath() { setenv("PATH", old_path.c_str(), 1); }
+    ProgramsOnPath(const ProgramsOnPath&) = delete;
+    ProgramsOnPath& operator=(const ProgramsOnPath&) = delete;
 };
 
 TEST(DataPreparation, TheProgramWithAnEmptyGameFolderShowsWhyAndEndsWithCodeOne) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/data_set.h"
@@ -293,7 +296,34 @@ TEST(Program, ARecordingIsNeverWrittenOverAndNothingOpens) {
 
 // Without a display, SDL picks a video driver that shows nothing; unless the player named
 // it, the run ends at once as a failed start of SDL.
+// Puts the variables back as they were when it goes.
+class KeptVariables {
+public:
+    explicit KeptVariables(std::vector<std::string> names) : names_(std::move(names)) {
+        for (const std::string& name : names_) {
+            const char* value = std::getenv(name.c_str());
+            values_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~KeptVariables() {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (values_[i]) {
+                setenv(names_[i].c_str(), values_[i]->c_str(), 1);
+            } else {
+                unsetenv(names_[i].c_str());
+            }
+        }
+    }
+    KeptVariables(const KeptVariables&) = delete;
+    KeptVariables& operator=(const KeptVariables&) = delete;
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> values_;
+};
+
 TEST(Program, AVideoDriverWithoutAWindowEndsTheStartUnlessThePlayerNamedIt) {
+    const KeptVariables kept({"SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"});
     struct Case {
         std::string driver;
         const char* named; // SDL_VIDEODRIVER, or none
@@ -329,7 +359,6 @@ TEST(Program, AVideoDriverWithoutAWindowEndsTheStartUnlessThePlayerNamedIt) {
             EXPECT_EQ(err, "");
         }
     }
-    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(Program, SettingsChangedByTheHotkeysAreTheOnesSaved) {
