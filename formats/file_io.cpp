@@ -192,7 +192,10 @@ Bytes read_whole_file(const std::filesystem::path& path) {
 
 std::filesystem::path temporary_path_for(const std::filesystem::path& target) {
     std::filesystem::path temporary = target;
-    temporary += "." + std::to_string(process_id()) + ".part";
+    // One piece at a time: GCC 12 warns about the concatenated temporary (a false -Wrestrict).
+    temporary += ".";
+    temporary += std::to_string(process_id());
+    temporary += ".part";
     return temporary;
 }
 
