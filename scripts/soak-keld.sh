@@ -53,8 +53,12 @@ while [ $SECONDS -lt $end ]; do
 done
 final_rss=$(rss)
 echo "RSS: ${settled_rss:-?} kB after the first quarter, $most_rss kB at most, $final_rss kB at the end"
-# Flat: the peak stays within a tenth of what it was after the first quarter.
-[ -n "$settled_rss" ] && [ "$most_rss" -le $((settled_rss + settled_rss / 10)) ] ||
+# Flat: the peak stays within a tenth of what it was after the first quarter, or within 8 MB
+# where that is more: presenting through the window surface, a full screen's surface of the
+# virtual display (5 MB at 1280x1024) comes and goes with F11 on a program of 20 MB.
+slack=$((settled_rss / 10))
+[ "$slack" -lt 8192 ] && slack=8192
+[ -n "$settled_rss" ] && [ "$most_rss" -le $((settled_rss + slack)) ] ||
   fail "the RSS grew from ${settled_rss:-?} kB to $most_rss kB"
 
 kill -0 "$wm_pid" 2> /dev/null || fail "the window manager ended"
