@@ -27,6 +27,10 @@ public:
         lag_ = std::min(lag_ + elapsed, kMaxLagUnits);
     }
 
+    // A pass of a paused game: the time since the previous pass is not added, so that
+    // the game does not make up for the pause with a burst of ticks.
+    void hold_pass(std::uint64_t now_ns) { now_ns_ = now_ns; }
+
     // True, and one period less lag, when a tick is due.
     bool take_tick() {
         if (lag_ < kTickUnits) return false;

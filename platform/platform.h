@@ -16,7 +16,10 @@ namespace keld {
 enum class EventKind {
     quit,           // the window was closed or the process was asked to end
     focus_lost,     // the window lost the keyboard
-    window_changed, // the window was exposed, resized or shown again: its picture must be drawn anew
+    focus_gained,   // the window has the keyboard again
+    minimized,      // the window was minimised: nobody can see it
+    restored,       // the window is shown again after being minimised; its picture must be drawn anew
+    window_changed, // the window was exposed or resized: its picture must be drawn anew
     key_down,
     key_up,
     gamepad_added, // a gamepad was connected (also sent for those present at start)
@@ -41,6 +44,7 @@ enum class BoxKind { error, information };
 struct PixelSize {
     int width = 0;
     int height = 0;
+    bool operator==(const PixelSize&) const = default;
 };
 
 // The window's own pixels for the program to write: `height` rows of `width` 32-bit
@@ -73,17 +77,28 @@ struct FrameRect {
     float h = 0;
 };
 
-// The controls of the open gamepad: stick values -32768..32767, y growing downwards.
+// The controls of the open gamepad: stick values -32768..32767, y growing downwards;
+// trigger values 0 (released) to 32767. Face buttons are named by their position.
 struct GamepadState {
     std::int16_t left_x = 0;
     std::int16_t left_y = 0;
     bool south = false;
     bool east = false;
     bool west = false;
+    bool north = false;
     bool dpad_up = false;
     bool dpad_down = false;
     bool dpad_left = false;
     bool dpad_right = false;
+    bool back = false;
+    bool guide = false;
+    bool start = false;
+    bool left_stick = false; // the sticks pressed in
+    bool right_stick = false;
+    bool left_shoulder = false;
+    bool right_shoulder = false;
+    std::int16_t left_trigger = 0;
+    std::int16_t right_trigger = 0;
 };
 
 class Platform {
@@ -148,6 +163,11 @@ public:
     // again for each picture: they move when the window is resized), then shown.
     virtual WindowPixels window_pixels() = 0;
     virtual void show_window_pixels() = 0;
+    // The renderer path: the image drawn over the frame at every present until it is
+    // replaced: 4 bytes R, G, B, A per pixel (alpha not premultiplied), row by row, each
+    // pixel covering scale × scale window pixels from the window's top-left corner, without
+    // smoothing. Empty pixels: no overlay. (The window-surface path's caller draws its own.)
+    virtual void set_overlay(std::span<const std::uint8_t> rgba, int width, int height, int scale) = 0;
 
     // The next event the program handles; events of other kinds are skipped.
     virtual bool poll_event(Event& event) = 0;
@@ -166,6 +186,8 @@ public:
     // Bytes put but not yet played.
     virtual int queued_audio_bytes() = 0;
     virtual void queue_audio(std::span<const std::int16_t> samples) = 0;
+    // Drops what was put and not yet played, so that the output falls silent at once.
+    virtual void clear_audio() = 0;
 
     // Nanoseconds on a steady clock.
     virtual std::uint64_t now_ns() = 0;

@@ -21,7 +21,7 @@ inline constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
 inline constexpr int kNumLock = 83, kKeypadDivide = 84, kKeypadMultiply = 85, kKeypadMinus = 86, kKeypadPlus = 87,
                      kKeypadEnter = 88, kKeypad1 = 89, kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92, kKeypad5 = 93,
                      kKeypad6 = 94, kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99;
-inline constexpr int kNonUsBackslash = 100;
+inline constexpr int kNonUsBackslash = 100, kApplication = 101;
 inline constexpr int kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kLeftGui = 227,
                      kRightCtrl = 228, kRightShift = 229, kRightAlt = 230, kRightGui = 231;
 // clang-format on

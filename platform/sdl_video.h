@@ -189,7 +189,27 @@ public:
             const SDL_FRect rect = to_sdl(destination);
             Api::draw_texture(renderer_.get(), shown, &rect);
         }
+        if (overlay_) draw_overlay();
         SDL_RenderPresent(renderer_.get());
+    }
+
+    void set_overlay(std::span<const std::uint8_t> rgba, int width, int height, int scale) {
+        const auto expected = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel;
+        if (rgba.empty() || !renderer_ || width <= 0 || height <= 0 || rgba.size() != expected) {
+            overlay_.reset();
+            return;
+        }
+        if (!overlay_ || overlay_width_ != width || overlay_height_ != height) {
+            overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                             width, height));
+            if (!overlay_) return;
+            Api::set_nearest_scaling(overlay_.get());
+            SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
+            overlay_width_ = width;
+            overlay_height_ = height;
+        }
+        overlay_scale_ = scale > 1 ? scale : 1;
+        SDL_UpdateTexture(overlay_.get(), nullptr, rgba.data(), width * kBytesPerPixel);
     }
 
     void hide_window() {
@@ -201,6 +221,7 @@ public:
     // The textures before the renderer, which would free them underneath us, then the window.
     void close() {
         scaled_.reset();
+        overlay_.reset();
         texture_.reset();
         renderer_.reset();
         window_.reset();
@@ -230,6 +251,14 @@ private:
     }
 
     PresentPath path_ = PresentPath::renderer;
+
+    // Over the whole window in its own pixels, as the frame is placed.
+    void draw_overlay() {
+        const SDL_FRect rect{0, 0, static_cast<float>(overlay_width_ * overlay_scale_),
+                             static_cast<float>(overlay_height_ * overlay_scale_)};
+        Api::draw_texture(renderer_.get(), overlay_.get(), &rect);
+    }
+
     VideoOwner<SDL_Window> window_;
     VideoOwner<SDL_Renderer> renderer_;
     VideoOwner<SDL_Texture> texture_;
@@ -238,6 +267,10 @@ private:
     VideoOwner<SDL_Texture> scaled_; // the sharp scaling's whole-factor image
     int scaled_width_ = 0;
     int scaled_height_ = 0;
+    VideoOwner<SDL_Texture> overlay_;
+    int overlay_width_ = 0;
+    int overlay_height_ = 0;
+    int overlay_scale_ = 1;
 };
 
 } // namespace keld::sdl

@@ -1,6 +1,9 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
+#include <string>
 #include <variant>
 
 #include "formats/file_io.h"
@@ -55,6 +58,12 @@ const SettingRow* find_setting(std::string_view key) {
 
 namespace {
 
+// The cases of each kind of setting, for std::visit.
+template <typename... Cases>
+struct Kinds : Cases... {
+    using Cases::operator()...;
+};
+
 int choice_count(const Choice& choice) {
     int count = 0;
     while (count < static_cast<int>(choice.names.size()) && !choice.names[static_cast<std::size_t>(count)].empty())
@@ -65,42 +74,69 @@ int choice_count(const Choice& choice) {
 } // namespace
 
 int current_value(const SettingRow& row, const Settings& settings) {
-    if (const auto* choice = std::get_if<Choice>(&row.value)) return settings.*choice->field;
-    return settings.*std::get<OnOff>(row.value).field ? 1 : 0;
+    return std::visit(Kinds{[&](const OnOff& kind) { return settings.*kind.field ? 1 : 0; },
+                            [&](const Number& kind) { return settings.*kind.field; },
+                            [&](const Choice& kind) { return settings.*kind.field; }},
+                      row.value);
 }
 
 void set_value(const SettingRow& row, int value, Settings& settings) {
-    if (const auto* choice = std::get_if<Choice>(&row.value)) {
-        settings.*choice->field = value >= 0 && value < choice_count(*choice) ? value : 0;
-        return;
-    }
-    settings.*std::get<OnOff>(row.value).field = value != 0;
+    std::visit(
+        Kinds{[&](const OnOff& kind) { settings.*kind.field = value != 0; },
+              [&](const Number& kind) { settings.*kind.field = std::clamp(value, kind.low, kind.high); },
+              [&](const Choice& kind) { settings.*kind.field = value >= 0 && value < choice_count(kind) ? value : 0; }},
+        row.value);
 }
 
-void step_value(const SettingRow& row, Settings& settings) {
-    if (const auto* choice = std::get_if<Choice>(&row.value)) {
-        set_value(row, (current_value(row, settings) + 1) % choice_count(*choice), settings);
-        return;
-    }
-    set_value(row, 1 - current_value(row, settings), settings);
+void step_value(const SettingRow& row, Settings& settings) { move_value(row, 1, settings); }
+
+void move_value(const SettingRow& row, int direction, Settings& settings) {
+    const int now = current_value(row, settings);
+    std::visit(Kinds{[&](const OnOff&) { set_value(row, 1 - now, settings); },
+                     [&](const Number& kind) { set_value(row, now + direction * kind.step, settings); },
+                     [&](const Choice& kind) {
+                         const int count = choice_count(kind);
+                         set_value(row, ((now + direction) % count + count) % count, settings);
+                     }},
+               row.value);
 }
 
 std::string value_text(const SettingRow& row, const Settings& settings) {
-    if (const auto* choice = std::get_if<Choice>(&row.value))
-        return std::string(choice->names[static_cast<std::size_t>(current_value(row, settings))]);
-    return current_value(row, settings) != 0 ? "1" : "0";
+    const int value = current_value(row, settings);
+    return std::visit(
+        Kinds{[&](const OnOff&) { return std::string(value != 0 ? "1" : "0"); },
+              [&](const Number&) { return std::to_string(value); },
+              [&](const Choice& kind) { return std::string(kind.names[static_cast<std::size_t>(value)]); }},
+        row.value);
+}
+
+std::string shown_value(const SettingRow& row, const Settings& settings) {
+    const int value = current_value(row, settings);
+    return std::visit(
+        Kinds{[&](const OnOff&) { return std::string(value != 0 ? "on" : "off"); },
+              [&](const Number& kind) { return std::to_string(value) + std::string(kind.unit); },
+              [&](const Choice& kind) {
+                  const auto at = static_cast<std::size_t>(value);
+                  return std::string(kind.shown[at].empty() ? kind.names[at] : kind.shown[at]);
+              }},
+        row.value);
 }
 
 void read_value(const SettingRow& row, std::string_view text, Settings& settings) {
-    if (const auto* choice = std::get_if<Choice>(&row.value)) {
-        int value = 0;
-        for (int i = 0; i < choice_count(*choice); ++i) {
-            if (choice->names[static_cast<std::size_t>(i)] == text) value = i;
-        }
-        set_value(row, value, settings);
-        return;
-    }
-    set_value(row, text == "1" ? 1 : 0, settings);
+    std::visit(Kinds{[&](const OnOff&) { set_value(row, text == "1" ? 1 : 0, settings); },
+                     [&](const Number&) {
+                         int number = 0;
+                         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+                         if (error == std::errc{} && end == text.data() + text.size()) set_value(row, number, settings);
+                     },
+                     [&](const Choice& kind) {
+                         int value = 0; // an unknown name: the default
+                         for (int i = 0; i < choice_count(kind); ++i) {
+                             if (kind.names[static_cast<std::size_t>(i)] == text) value = i;
+                         }
+                         set_value(row, value, settings);
+                     }},
+               row.value);
 }
 
 void apply_settings_map(const SettingsMap& map, Settings& settings) {
@@ -111,11 +147,11 @@ void apply_settings_map(const SettingsMap& map, Settings& settings) {
 }
 
 std::string format_settings(const Settings& settings) {
+    const Settings defaults;
     std::string text;
     for (const SettingRow& row : kSettingRows) {
-        // A choice is written only once it differs from its default, so that the file of a
-        // player who never made one keeps the three lines the game has always written.
-        if (std::holds_alternative<Choice>(row.value) && current_value(row, settings) == 0) continue;
+        if (row.written == Written::when_changed && current_value(row, settings) == current_value(row, defaults))
+            continue;
         text.append(row.key).append("=").append(value_text(row, settings)) += '\n';
     }
     return text;

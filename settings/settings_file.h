@@ -37,18 +37,24 @@ void set_on(SettingsMap& settings, std::string_view key, bool on);
 // The row of a key of keld.ini; nullptr for a key that is no setting.
 const SettingRow* find_setting(std::string_view key);
 
-// The setting's value as a number (on 1, off 0), and as keld.ini writes it.
+// The setting's value as a number (on 1, off 0, a choice's place), as keld.ini writes it,
+// and as the menu shows it.
 int current_value(const SettingRow& row, const Settings& settings);
 std::string value_text(const SettingRow& row, const Settings& settings);
+std::string shown_value(const SettingRow& row, const Settings& settings);
 // The setting read from its text in keld.ini.
 void read_value(const SettingRow& row, std::string_view text, Settings& settings);
 // Sets the setting as a switch does, or steps it as its hotkey does.
 void set_value(const SettingRow& row, int value, Settings& settings);
 void step_value(const SettingRow& row, Settings& settings);
+// A step towards the next (direction 1) or the previous (-1) value: a switch turns over, a
+// number stops at its ends, a choice goes round.
+void move_value(const SettingRow& row, int direction, Settings& settings);
 
 // Each row's key that the map holds sets its setting; the others keep theirs.
 void apply_settings_map(const SettingsMap& map, Settings& settings);
-// One line a row, in the rows' order, each ended by a line feed.
+// One line a row, in the rows' order, each ended by a line feed; the port's own settings
+// only when they differ from their defaults.
 std::string format_settings(const Settings& settings);
 
 } // namespace gw2

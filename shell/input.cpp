@@ -96,11 +96,15 @@ int stick_step(std::int16_t value) {
 } // namespace
 
 void copy_gamepad_state(Platform& platform, Machine& machine) {
-    if (platform.gamepad_id() < 0) {
+    const bool present = platform.gamepad_id() >= 0;
+    copy_gamepad_state(present, present ? platform.gamepad_state() : GamepadState{}, machine);
+}
+
+void copy_gamepad_state(bool present, const GamepadState& pad, Machine& machine) {
+    if (!present) {
         machine.set_pad_absent(); // the last values stay; the game ignores them
         return;
     }
-    const GamepadState pad = platform.gamepad_state();
     // The d-pad wins over the stick.
     const int dx = pad.dpad_right ? 1 : pad.dpad_left ? -1 : stick_step(pad.left_x);
     const int dy = pad.dpad_down ? 1 : pad.dpad_up ? -1 : stick_step(pad.left_y);

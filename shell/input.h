@@ -27,5 +27,7 @@ void handle_gamepad_event(const Event& event, Platform& platform);
 
 // Once per pass: the open gamepad's direction and buttons into the Machine.
 void copy_gamepad_state(Platform& platform, Machine& machine);
+// The same from a state already read; present: a gamepad is open.
+void copy_gamepad_state(bool present, const GamepadState& pad, Machine& machine);
 
 } // namespace keld

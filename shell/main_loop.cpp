@@ -2,38 +2,107 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "formats/file_io.h"
+#include "platform/scan_codes.h"
+#include "settings/settings_file.h"
 #include "shell/input.h"
+#include "shell/port_menu_pages.h"
 
 namespace keld {
+namespace {
+
+// Pause and the Application key are keys the game never sees, so they can open the menu at
+// any time; so can the one the player chose for a keyboard without them.
+bool is_menu_key(int scancode, const Settings& settings) {
+    const int chosen = gw2::kMenuKeyScancodes[static_cast<std::size_t>(settings.menu_key)];
+    return scancode == host::kPause || scancode == host::kApplication || (chosen != 0 && scancode == chosen);
+}
+
+bool menu_button_pressed(const PadReader& pad, const Settings& settings) {
+    const bool start = settings.menu_buttons != 2;
+    const bool guide = settings.menu_buttons != 1;
+    return (start && pad.pressed(PadButton::start)) || (guide && pad.pressed(PadButton::guide));
+}
+
+std::optional<MenuCommand> menu_command_of(const Event& event) {
+    switch (event.scancode) {
+    case host::kUp:
+    case host::kKeypad8: return MenuCommand::up;
+    case host::kDown:
+    case host::kKeypad2: return MenuCommand::down;
+    case host::kLeft:
+    case host::kKeypad4: return MenuCommand::left;
+    case host::kRight:
+    case host::kKeypad6: return MenuCommand::right;
+    default: break;
+    }
+    if (event.repeat) return std::nullopt; // moving may repeat; choosing and going back may not
+    switch (event.scancode) {
+    case host::kReturn:
+    case host::kKeypadEnter:
+    case host::kSpace: return MenuCommand::choose;
+    case host::kEscape:
+    case host::kBackspace: return MenuCommand::back;
+    default: return std::nullopt;
+    }
+}
+
+// What each setting of the menu shows, to tell the player what a key or an item changed.
+std::vector<std::string> setting_values(const MenuPage& page) {
+    std::vector<std::string> values;
+    for (const MenuItem& item : page.items) values.push_back(item.value ? item.value() : std::string());
+    return values;
+}
+
+std::string changed_setting(const MenuPage& page, const std::vector<std::string>& before) {
+    const std::vector<std::string> now = setting_values(page);
+    for (std::size_t i = 0; i < now.size() && i < before.size(); ++i) {
+        if (now[i] != before[i]) return page.items[i].label + ": " + now[i];
+    }
+    return {};
+}
+
+} // namespace
 
 MainLoop::MainLoop(Platform& platform, Machine& machine, Settings& settings, bool vsync, Session session,
                    std::filesystem::path screenshot_folder, PresentPath path)
     : platform_(platform), machine_(machine), settings_(settings), session_(session), clock_(platform.now_ns()),
-      video_(path), pacer_(vsync, platform.refresh_rate_hz()), screenshots_(std::move(screenshot_folder)) {}
+      video_(path), pacer_(vsync, platform.refresh_rate_hz()), screenshots_(std::move(screenshot_folder)),
+      menu_(port_menu_pages(settings, {})) {}
 
 bool MainLoop::run_pass() {
     handle_events();
-    if (session_.playback == nullptr) copy_gamepad_state(platform_, machine_);
+    read_pad();
+    update_pause();
     const int ticks = run_ticks();
     if (session_.recorder != nullptr) session_.recorder->flush_if_due(pass_start_ns_);
-    sound_.queue_pass(platform_);
+    sound_.queue_pass(platform_, settings_.volume);
+    update_overlay();
     const bool presented = video_.show_pass(platform_, machine_, ticks > 0, settings_);
     if (presented) pacer_.presented(pass_start_ns_);
-    if (screenshot_asked_) {
-        // The frame just shown, as the player saw it when the pass ended.
-        const std::tm now = local_time_now();
-        screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, now);
-        if (settings_.screenshots == kWindowScreenshots) {
-            WindowPicture picture = window_picture(machine_, platform_.output_size(), settings_);
-            screenshots_.save(std::move(picture.rgba), picture.size.width, picture.size.height, now, "-window");
-        }
-        screenshot_asked_ = false;
-    }
+    if (screenshot_asked_) take_screenshot();
     clock_.end_pass();
     wait_for_next_pass(presented);
     return running_;
+}
+
+void MainLoop::take_screenshot() {
+    screenshot_asked_ = false;
+    // The frame just shown, as the player saw it when the pass ended, without the port's own.
+    const std::tm now = local_time_now();
+    const std::filesystem::path file =
+        screenshots_.save(video_.shown_frame(), Machine::kScreenWidth, Machine::kScreenHeight, now);
+    if (settings_.screenshots == kWindowScreenshots) {
+        WindowPicture picture = window_picture(machine_, platform_.output_size(), settings_);
+        screenshots_.save(std::move(picture.rgba), picture.size.width, picture.size.height, now, "-window");
+    }
+    notices_.show(file.empty() ? "No screenshot: there is no preference folder"
+                               : "Screenshot saved: " + gw2::path_text(file.filename()),
+                  pass_start_ns_);
 }
 
 void MainLoop::wait_for_next_pass(bool presented) {
@@ -70,14 +139,27 @@ void MainLoop::handle_player_input(const Event& event) {
     switch (event.kind) {
     case EventKind::quit: break; // the loop's own
     case EventKind::focus_lost:
+        unfocused_ = true;
         if (!playing_back) release_all_keys(machine_);
+        break;
+    case EventKind::focus_gained: unfocused_ = false; break;
+    case EventKind::minimized: minimized_ = true; break;
+    case EventKind::restored:
+        minimized_ = false;
+        video_.redraw();
         break;
     case EventKind::window_changed: video_.redraw(); break;
     case EventKind::key_down:
-    case EventKind::key_up: handle_key_request(key_request(event)); break;
+    case EventKind::key_up: handle_key_event(event); break;
     case EventKind::gamepad_added:
     case EventKind::gamepad_removed: handle_gamepad_event(event, platform_); break;
     }
+}
+
+void MainLoop::handle_key_event(const Event& event) {
+    const std::vector<std::string> values = setting_values(settings_page());
+    if (!take_menu_key(event)) handle_key_request(key_request(event));
+    tell_setting_change(values);
 }
 
 void MainLoop::set_states(StateControl* states) {
@@ -98,9 +180,127 @@ void MainLoop::handle_key_request(KeyRequest request) {
         const std::string problem =
             save ? states_->save(StateSlots::kQuickSlot) : states_->load(StateSlots::kQuickSlot);
         state_message_ = !problem.empty() ? problem : save ? "State saved" : "State loaded";
+        notices_.show(state_message_, pass_start_ns_);
         break;
     }
     }
+}
+
+void MainLoop::tell_setting_change(const std::vector<std::string>& before) {
+    const std::string notice = changed_setting(settings_page(), before);
+    if (!notice.empty()) notices_.show(notice, pass_start_ns_);
+}
+
+// The menu's own keys, and every key while the menu is open; true when taken.
+bool MainLoop::take_menu_key(const Event& event) {
+    if (is_menu_key(event.scancode, settings_)) {
+        if (event.kind == EventKind::key_down && !event.repeat) menu_.is_open() ? close_menu() : open_menu();
+        return true;
+    }
+    if (!menu_.is_open()) return false;
+    // Over the menu the hotkeys and the screenshot key still work; nothing reaches the game.
+    if (const std::optional<KeyRequest> request = handle_program_key(event, settings_, platform_)) {
+        handle_key_request(*request);
+        return true;
+    }
+    if (event.kind != EventKind::key_down) return true;
+    if (const std::optional<MenuCommand> command = menu_command_of(event)) menu_command(*command);
+    return true;
+}
+
+void MainLoop::menu_command(MenuCommand command) {
+    const Settings before = settings_;
+    obey(menu_.command(command));
+    // The menu's items only set their fields: the window follows here (the file at the end
+    // of the pass, as for every change of a setting).
+    if (!(settings_ == before)) apply_video_settings(before, settings_, platform_);
+}
+
+void MainLoop::obey(MenuRequest request) {
+    switch (request) {
+    case MenuRequest::none:
+    case MenuRequest::setting_changed: break;
+    case MenuRequest::resume: close_menu(); break;
+    case MenuRequest::screenshot: screenshot_asked_ = true; break;
+    case MenuRequest::quit: running_ = false; break;
+    }
+}
+
+void MainLoop::open_menu() { menu_.open(); }
+
+const MenuPage& MainLoop::settings_page() const { return menu_.pages()[kSettingsPage]; }
+
+void MainLoop::close_menu() {
+    menu_.close();
+    // The button that closed the menu must not also jump or fire.
+    pad_.keep_held_from_game();
+}
+
+void MainLoop::read_pad() {
+    const bool present = platform_.gamepad_id() >= 0;
+    pad_.update(present, present ? platform_.gamepad_state() : GamepadState{});
+    if (menu_button_pressed(pad_, settings_)) {
+        menu_.is_open() ? close_menu() : open_menu();
+    } else if (menu_.is_open()) {
+        pad_to_menu();
+    }
+    if (menu_.is_open() || session_.playback != nullptr) return;
+    pad_.send_question_keys(machine_);
+    copy_gamepad_state(present, pad_.for_game(), machine_);
+}
+
+void MainLoop::pad_to_menu() {
+    constexpr std::pair<PadButton, MenuCommand> kMoves[] = {
+        {PadButton::dpad_up, MenuCommand::up},     {PadButton::dpad_down, MenuCommand::down},
+        {PadButton::dpad_left, MenuCommand::left}, {PadButton::dpad_right, MenuCommand::right},
+        {PadButton::south, MenuCommand::choose},   {PadButton::east, MenuCommand::back},
+    };
+    for (const auto& [button, command] : kMoves) {
+        if (!pad_.pressed(button) || !menu_.is_open()) continue;
+        const std::vector<std::string> values = setting_values(settings_page());
+        menu_command(command);
+        tell_setting_change(values);
+    }
+}
+
+void MainLoop::update_pause() {
+    const bool pause = menu_.is_open() || (settings_.pause_unfocused && (unfocused_ || minimized_));
+    if (pause == paused_) return;
+    paused_ = pause;
+    if (paused_) {
+        // What is queued would go on sounding for a fifth of a second.
+        platform_.clear_audio();
+        return;
+    }
+    // As on a focus loss: nothing pressed over the menu or in the background stays down.
+    if (session_.playback == nullptr) release_all_keys(machine_);
+    pad_.forget_sent_keys();
+}
+
+PortView::Mark MainLoop::mark() const {
+    if (session_.recorder != nullptr) return PortView::Mark::recording;
+    if (session_.playback != nullptr) return PortView::Mark::playing_back;
+    return PortView::Mark::none;
+}
+
+void MainLoop::update_overlay() {
+    PortView view;
+    view.menu = &menu_;
+    view.notice = notices_.current(pass_start_ns_);
+    view.mark = mark();
+    view.paused = paused_ && !menu_.is_open();
+    if (view.empty()) {
+        if (std::exchange(overlay_on_, false)) video_.set_overlay(nullptr, 1, platform_);
+        return;
+    }
+    const OverlayLayout layout = overlay_layout(platform_.output_size());
+    overlay_drawn_.reset(layout.width, layout.height);
+    draw_port_view(view, overlay_drawn_);
+    if (overlay_on_ && layout == overlay_layout_ && overlay_drawn_ == overlay_shown_) return;
+    std::swap(overlay_drawn_, overlay_shown_);
+    overlay_layout_ = layout;
+    overlay_on_ = true;
+    video_.set_overlay(&overlay_shown_, layout.scale, platform_);
 }
 
 KeyRequest MainLoop::key_request(const Event& event) {
@@ -111,6 +311,10 @@ KeyRequest MainLoop::key_request(const Event& event) {
 
 int MainLoop::run_ticks() {
     pass_start_ns_ = platform_.now_ns();
+    if (paused_) {
+        clock_.hold_pass(pass_start_ns_);
+        return 0;
+    }
     clock_.begin_pass(pass_start_ns_);
     int ticks = 0;
     while (running_ && clock_.take_tick()) {

@@ -1,5 +1,7 @@
 #include "shell/sound_output.h"
 
+#include <algorithm>
+
 namespace keld {
 
 void SoundOutput::add_tick(Machine& machine, bool soft_sound) {
@@ -9,8 +11,13 @@ void SoundOutput::add_tick(Machine& machine, bool soft_sound) {
     machine.sound_queue.clear();
 }
 
-void SoundOutput::queue_pass(Platform& platform) {
+void SoundOutput::queue_pass(Platform& platform, int volume) {
     if (platform.audio_open() && !samples_.empty() && platform.queued_audio_bytes() < kQueueLimitBytes) {
+        // At full volume the samples go out exactly as synthesised.
+        if (volume < Settings::kFullVolume) {
+            for (std::int16_t& sample : samples_)
+                sample = static_cast<std::int16_t>(sample * std::max(volume, 0) / Settings::kFullVolume);
+        }
         platform.queue_audio(samples_);
     }
     samples_.clear();

@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "machine/sound_synthesis.h"
 #include "platform/platform.h"
+#include "shell/settings.h"
 
 namespace keld {
 
@@ -21,9 +22,9 @@ public:
     // After each tick that ran: turns the Machine's speaker values into samples and
     // empties its queue.
     void add_tick(Machine& machine, bool soft_sound);
-    // Once per pass: hands the pass's samples to the output and starts a new pass.
-    // Without an output the samples are dropped all the same.
-    void queue_pass(Platform& platform);
+    // Once per pass: hands the pass's samples, at volume percent of their loudness, to the
+    // output and starts a new pass. Without an output the samples are dropped all the same.
+    void queue_pass(Platform& platform, int volume = Settings::kFullVolume);
 
     const std::vector<std::int16_t>& samples() const { return samples_; }
     // What a save state keeps of the synthesis, and restores.

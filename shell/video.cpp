@@ -119,6 +119,12 @@ void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform
     if (on_off != nullptr && on_off->field == &Settings::fullscreen) platform.set_fullscreen(settings.fullscreen);
 }
 
+void apply_video_settings(const Settings& before, const Settings& now, Platform& platform) {
+    for (const gw2::SettingRow& row : gw2::kSettingRows) {
+        if (gw2::current_value(row, now) != gw2::current_value(row, before)) show_setting(row, now, platform);
+    }
+}
+
 bool VideoOutput::show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings) {
     bool changed = std::exchange(redraw_, false);
     if (new_frame && take_frame(platform, machine)) changed = true;
@@ -163,7 +169,22 @@ void VideoOutput::present(Platform& platform, const Settings& settings) {
     if (target.pixels == nullptr) return;
     const PixelRect to = frame_destination({target.width, target.height}, settings.square_pixels);
     scaler_.draw(indices_, palette_, target, to, scaling_for(settings, to));
+    if (overlay_ != nullptr) lay_over(*overlay_, overlay_scale_, target);
     platform.show_window_pixels();
+}
+
+void VideoOutput::set_overlay(const OverlayImage* image, int scale, Platform& platform) {
+    redraw_ = true;
+    if (path_ == PresentPath::renderer) {
+        if (image == nullptr) {
+            platform.set_overlay({}, 0, 0, scale);
+        } else {
+            platform.set_overlay(image->rgba(), image->width(), image->height(), scale);
+        }
+        return;
+    }
+    overlay_ = image;
+    overlay_scale_ = scale;
 }
 
 std::vector<std::uint8_t> VideoOutput::shown_frame() const {

@@ -11,6 +11,7 @@
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "shell/frame_scaler.h"
+#include "shell/overlay_image.h"
 #include "shell/settings.h"
 
 namespace keld {
@@ -67,6 +68,8 @@ VideoStart set_up_video(Platform& platform, const gw2::GameData& data, const Set
 // The hotkeys' actions: the host follows a setting that has just changed; settings it
 // does not show change nothing there (square pixels take effect at the next presentation).
 void show_setting(const gw2::SettingRow& row, const Settings& settings, Platform& platform);
+// Applies to the window what changed between the two settings.
+void apply_video_settings(const Settings& before, const Settings& now, Platform& platform);
 
 // The main loop's side of the picture, once per pass. Presenting is what costs: a software
 // rasteriser redraws the whole window each time. So a pass presents only when there is
@@ -82,6 +85,11 @@ public:
     bool show_pass(Platform& platform, const Machine& machine, bool new_frame, const Settings& settings);
     // The window must be drawn again at the next pass, whatever else changed.
     void redraw() { redraw_ = true; }
+    // The port's own image over the picture from the next present on (none: nothing), each
+    // of its pixels scale × scale window pixels from the window's top-left corner. The
+    // renderer lays it over the frame; on the window surface it is mixed into the window's
+    // pixels after the frame.
+    void set_overlay(const OverlayImage* image, int scale, Platform& platform);
     // The last frame taken (RGBA, 320×200); empty before the first.
     std::vector<std::uint8_t> shown_frame() const;
 
@@ -103,6 +111,8 @@ private:
     std::vector<std::uint8_t> indices_; // the window surface's: the frame and its palette
     std::array<std::uint8_t, 16> palette_{};
     FrameScaler scaler_;
+    const OverlayImage* overlay_ = nullptr; // the window surface's
+    int overlay_scale_ = 1;
     std::optional<Shown> shown_; // the settings of the last present
     bool redraw_ = false;
 };

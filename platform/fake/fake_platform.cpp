@@ -69,6 +69,7 @@ void FakePlatform::present(const FrameRect& destination, const FrameScaling& sca
     calls.push_back("present");
     presents.push_back(destination);
     scalings.push_back(scaling);
+    overlays_shown.push_back(overlay);
     if (refresh_ns > 0) time_ns = (time_ns / refresh_ns + 1) * refresh_ns;
     if (on_present) on_present();
 }
@@ -88,6 +89,13 @@ void FakePlatform::show_window_pixels() {
     calls.push_back("show_window_pixels");
     ++surface_shows;
     if (on_present) on_present();
+}
+
+void FakePlatform::set_overlay(std::span<const std::uint8_t> rgba, int width, int height, int scale) {
+    calls.push_back(rgba.empty() ? "overlay none"
+                                 : "overlay " + std::to_string(width) + "x" + std::to_string(height) + " scale " +
+                                       std::to_string(scale));
+    overlay = {std::vector<std::uint8_t>(rgba.begin(), rgba.end()), width, height, scale};
 }
 
 bool FakePlatform::poll_event(Event& event) {

@@ -58,6 +58,14 @@ public:
     std::vector<std::uint32_t> surface; // the window's pixels on the surface path, row by row
     int surface_shows = 0;
     std::vector<std::int16_t> audio;
+    struct Overlay {
+        std::vector<std::uint8_t> rgba; // empty: none
+        int width = 0;
+        int height = 0;
+        int scale = 1;
+    };
+    Overlay overlay;                     // the one set last
+    std::vector<Overlay> overlays_shown; // the overlay of each present
     std::vector<std::uint8_t> icon;
     std::vector<std::pair<std::string, std::string>> error_boxes;
     struct ChoiceBox {
@@ -97,6 +105,7 @@ public:
     void present(const FrameRect& destination, const FrameScaling& scaling) override;
     WindowPixels window_pixels() override;
     void show_window_pixels() override;
+    void set_overlay(std::span<const std::uint8_t> rgba, int width, int height, int scale) override;
     bool poll_event(Event& event) override;
     bool open_first_gamepad() override;
     void close_gamepad() override;
@@ -106,6 +115,7 @@ public:
     bool audio_open() override { return audio_is_open_; }
     int queued_audio_bytes() override;
     void queue_audio(std::span<const std::int16_t> samples) override;
+    void clear_audio() override { calls.push_back("clear_audio"); }
     std::uint64_t now_ns() override;
     void delay_ms(std::uint32_t ms) override;
     void hide_window() override { calls.push_back("hide_window"); }

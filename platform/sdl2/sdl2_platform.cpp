@@ -178,6 +178,10 @@ public:
 
     void show_window_pixels() override { video_.show_window_pixels(); }
 
+    void set_overlay(std::span<const std::uint8_t> rgba, int width, int height, int scale) override {
+        video_.set_overlay(rgba, width, height, scale);
+    }
+
     bool poll_event(Event& event) override {
         SDL_Event raw;
         while (SDL_PollEvent(&raw) != 0) {
@@ -222,6 +226,16 @@ public:
         state.dpad_down = held(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
         state.dpad_left = held(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
         state.dpad_right = held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+        state.north = held(SDL_CONTROLLER_BUTTON_Y);
+        state.back = held(SDL_CONTROLLER_BUTTON_BACK);
+        state.guide = held(SDL_CONTROLLER_BUTTON_GUIDE);
+        state.start = held(SDL_CONTROLLER_BUTTON_START);
+        state.left_stick = held(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+        state.right_stick = held(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+        state.left_shoulder = held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        state.right_shoulder = held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        state.left_trigger = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        state.right_trigger = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
         return state;
     }
 
@@ -249,6 +263,10 @@ public:
     void queue_audio(std::span<const std::int16_t> samples) override {
         if (audio_.id() == 0 || samples.empty()) return;
         SDL_QueueAudio(audio_.id(), samples.data(), static_cast<Uint32>(samples.size_bytes()));
+    }
+
+    void clear_audio() override {
+        if (audio_.id() != 0) SDL_ClearQueuedAudio(audio_.id());
     }
 
     std::uint64_t now_ns() override {
@@ -288,10 +306,12 @@ private:
     static bool translate_window_event(Uint8 kind, Event& event) {
         switch (kind) {
         case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = EventKind::focus_lost; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = EventKind::focus_gained; return true;
+        case SDL_WINDOWEVENT_MINIMIZED: event.kind = EventKind::minimized; return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: event.kind = EventKind::restored; return true;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: event.kind = EventKind::window_changed; return true;
         default: return false;
         }

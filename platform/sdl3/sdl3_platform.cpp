@@ -1,5 +1,6 @@
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -174,6 +175,10 @@ public:
 
     void show_window_pixels() override { video_.show_window_pixels(); }
 
+    void set_overlay(std::span<const std::uint8_t> rgba, int width, int height, int scale) override {
+        video_.set_overlay(rgba, width, height, scale);
+    }
+
     bool poll_event(Event& event) override {
         SDL_Event raw;
         while (SDL_PollEvent(&raw)) {
@@ -207,6 +212,16 @@ public:
         state.dpad_down = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_DOWN);
         state.dpad_left = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_LEFT);
         state.dpad_right = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT);
+        state.north = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_NORTH);
+        state.back = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_BACK);
+        state.guide = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_GUIDE);
+        state.start = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_START);
+        state.left_stick = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_LEFT_STICK);
+        state.right_stick = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_RIGHT_STICK);
+        state.left_shoulder = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_LEFT_SHOULDER);
+        state.right_shoulder = SDL_GetGamepadButton(pad, SDL_GAMEPAD_BUTTON_RIGHT_SHOULDER);
+        state.left_trigger = SDL_GetGamepadAxis(pad, SDL_GAMEPAD_AXIS_LEFT_TRIGGER);
+        state.right_trigger = SDL_GetGamepadAxis(pad, SDL_GAMEPAD_AXIS_RIGHT_TRIGGER);
         return state;
     }
 
@@ -233,6 +248,10 @@ public:
     void queue_audio(std::span<const std::int16_t> samples) override {
         if (!audio_ || samples.empty()) return;
         SDL_PutAudioStreamData(audio_.get(), samples.data(), static_cast<int>(samples.size_bytes()));
+    }
+
+    void clear_audio() override {
+        if (audio_) SDL_ClearAudioStream(audio_.get());
     }
 
     std::uint64_t now_ns() override { return SDL_GetTicksNS(); }
@@ -303,10 +322,12 @@ private:
         switch (raw.type) {
         case SDL_EVENT_QUIT: event.kind = EventKind::quit; return true;
         case SDL_EVENT_WINDOW_FOCUS_LOST: event.kind = EventKind::focus_lost; return true;
+        case SDL_EVENT_WINDOW_FOCUS_GAINED: event.kind = EventKind::focus_gained; return true;
+        case SDL_EVENT_WINDOW_MINIMIZED: event.kind = EventKind::minimized; return true;
+        case SDL_EVENT_WINDOW_SHOWN:
+        case SDL_EVENT_WINDOW_RESTORED: event.kind = EventKind::restored; return true;
         case SDL_EVENT_WINDOW_EXPOSED:
         case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
-        case SDL_EVENT_WINDOW_SHOWN:
-        case SDL_EVENT_WINDOW_RESTORED:
         case SDL_EVENT_WINDOW_MAXIMIZED:
         case SDL_EVENT_WINDOW_ENTER_FULLSCREEN:
         case SDL_EVENT_WINDOW_LEAVE_FULLSCREEN: event.kind = EventKind::window_changed; return true;

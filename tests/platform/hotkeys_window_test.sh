@@ -58,10 +58,11 @@ expect_window 1280x1024 1 "F11"
 press F11
 expect_window 960x720 0 "F11 again"
 
-sleep 0.3
+# After the notice of the last hotkey has gone (it is shown for two seconds).
+sleep 2.2
 screenshot "$work/four-thirds.png"
 press F9
-sleep 0.3
+sleep 2.2
 screenshot "$work/square.png"
 if [ -n "${KELD_SCREENSHOTS:-}" ]; then
   mkdir -p "$KELD_SCREENSHOTS" && cp "$work/four-thirds.png" "$work/square.png" "$KELD_SCREENSHOTS/"

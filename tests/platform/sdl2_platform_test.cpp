@@ -36,7 +36,7 @@ TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     SDL_PushEvent(&raw);
     raw = SDL_Event{};
     raw.type = SDL_WINDOWEVENT;
-    raw.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; // skipped
+    raw.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     SDL_PushEvent(&raw);
     raw.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&raw);

@@ -45,7 +45,7 @@ TEST_F(Sdl3Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     raw.key.mod = SDL_KMOD_NUM;
     SDL_PushEvent(&raw);
     raw = SDL_Event{};
-    raw.type = SDL_EVENT_WINDOW_FOCUS_GAINED; // skipped
+    raw.type = SDL_EVENT_WINDOW_FOCUS_GAINED;
     SDL_PushEvent(&raw);
     raw.type = SDL_EVENT_WINDOW_FOCUS_LOST;
     SDL_PushEvent(&raw);

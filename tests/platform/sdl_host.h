@@ -31,13 +31,13 @@ protected:
 
 // Both event tests push, in SDL's own records: a mouse motion; Return down, auto-repeated,
 // with right Alt and Num Lock; F11 up with Num Lock; focus gained; focus lost; the window
-// exposed; quit. The program must see these five of them, and the rest skipped.
+// exposed; quit. The program must see these six of them, and the mouse skipped.
 inline void expect_pushed_events_seen(Platform& platform) {
     std::vector<Event> events;
     Event event;
     while (platform.poll_event(event)) events.push_back(event);
 
-    ASSERT_EQ(events.size(), 5u);
+    ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0].kind, EventKind::key_down);
     EXPECT_EQ(events[0].scancode, keld::host::kReturn);
     EXPECT_TRUE(events[0].repeat);
@@ -46,9 +46,10 @@ inline void expect_pushed_events_seen(Platform& platform) {
     EXPECT_EQ(events[1].scancode, keld::host::kF11);
     EXPECT_FALSE(events[1].repeat);
     EXPECT_FALSE(events[1].alt);
-    EXPECT_EQ(events[2].kind, EventKind::focus_lost);
-    EXPECT_EQ(events[3].kind, EventKind::window_changed);
-    EXPECT_EQ(events[4].kind, EventKind::quit);
+    EXPECT_EQ(events[2].kind, EventKind::focus_gained);
+    EXPECT_EQ(events[3].kind, EventKind::focus_lost);
+    EXPECT_EQ(events[4].kind, EventKind::window_changed);
+    EXPECT_EQ(events[5].kind, EventKind::quit);
 }
 
 // With HOME at a new temporary folder and XDG_DATA_HOME set but empty or relative, the

@@ -90,5 +90,49 @@ TEST(SettingsTable, AChoiceReadsItsNamesAndIsWrittenOnlyAwayFromItsDefault) {
     EXPECT_EQ(settings.presenter, 0);
 }
 
+// The port's own settings: a line only once they differ from their defaults, so the three
+// lines above stay the whole file until the player changes one; read back as written, and a
+// value that is no number or no name of the choice leaves the setting as it was.
+TEST(SettingsTable, ThePortsOwnSettingsAreWrittenOnlyWhenChangedAndReadBack) {
+    Settings settings;
+    settings.volume = 40;
+    settings.pause_unfocused = false;
+    settings.menu_key = 3;
+    const std::string text = format_settings(settings);
+    EXPECT_EQ(text, three_lines(false, false, false) + "volume=40\npause_unfocused=0\nmenu_key=keypad_divide\n");
+    Settings read;
+    apply_settings_map(parse_settings_map(text), read);
+    EXPECT_TRUE(read == settings);
+
+    struct Case {
+        const char* line;
+        int volume;
+        int menu_key;
+    };
+    for (const Case c : {Case{"volume=70", 70, 0}, Case{"volume=250", 100, 0}, Case{"volume=-5", 0, 0},
+                         Case{"volume=50%", 100, 0}, Case{"volume=", 100, 0}, Case{"menu_key=left_gui", 100, 2},
+                         Case{"menu_key=F7", 100, 0}, Case{"menu_key=2", 100, 0}}) {
+        SCOPED_TRACE(c.line);
+        Settings one;
+        apply_settings_map(parse_settings_map(c.line), one);
+        EXPECT_EQ(one.volume, c.volume);
+        EXPECT_EQ(one.menu_key, c.menu_key);
+    }
+}
+
+TEST(SettingsTable, AMoveStopsANumberAtItsEndsAndTakesAChoiceRound) {
+    Settings settings;
+    const SettingRow& volume = *find_setting("volume");
+    move_value(volume, 1, settings);
+    EXPECT_EQ(settings.volume, 100);
+    move_value(volume, -1, settings);
+    EXPECT_EQ(shown_value(volume, settings), "90%");
+    const SettingRow& buttons = *find_setting("menu_buttons");
+    move_value(buttons, -1, settings);
+    EXPECT_EQ(value_text(buttons, settings), "guide");
+    move_value(buttons, 1, settings);
+    EXPECT_EQ(shown_value(buttons, settings), "Start or Guide");
+}
+
 } // namespace
 } // namespace gw2

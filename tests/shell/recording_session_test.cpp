@@ -54,6 +54,7 @@ struct Session {
     gw2::test::TempFolder folder;
     std::filesystem::path recording = folder.file("session.txt");
     std::map<int, GamepadState> pad_from_pass; // the pad's state from that pass on
+    bool pause_unfocused = false;
 
     explicit Session(int passes) {
         host.step_ns = kOneTickNs;
@@ -68,7 +69,10 @@ struct Session {
             const auto found = pad_from_pass.find(host.passes - 1);
             if (found != pad_from_pass.end()) host.pad_state = found->second;
         };
-        steps.load_settings = [](const std::filesystem::path&, Settings&) {};
+        // The game goes on in the background, as the Part's loop has it, unless a test says otherwise.
+        steps.load_settings = [this](const std::filesystem::path&, Settings& settings) {
+            settings.pause_unfocused = pause_unfocused;
+        };
         steps.save_settings = [](const std::filesystem::path&, const Settings&) {};
         steps.prepare_data = [this](const DataFolders&, gw2::GameData& data, std::filesystem::path& panel,
                                     const ShowError&) {
@@ -115,7 +119,8 @@ TEST(RecordedSession, AWalkJumpAndShotClosedByTheWindowReplaysToItsEndLine) {
     session.at(338, {key(EventKind::key_up, kSpace)});
     session.at(345, {key(EventKind::key_down, kX), key(EventKind::key_down, kF11)}); // a shot; a hotkey
     session.at(348, {key(EventKind::key_up, kX), key(EventKind::key_up, kF11)});
-    session.at(360, {key(EventKind::key_down, kLeft), Event{EventKind::focus_lost}}); // the keys let go
+    // The keys let go; the focus back within the pass, so no pause.
+    session.at(360, {key(EventKind::key_down, kLeft), Event{EventKind::focus_lost}, Event{EventKind::focus_gained}});
     session.pad_from_pass[380] = GamepadState{.left_x = 30000};
     session.pad_from_pass[420] = GamepadState{.south = true};
     session.pad_from_pass[425] = GamepadState{};

@@ -214,7 +214,7 @@ TEST(CommandLine, ASessionOptionWithoutItsFileIsAnError) {
 TEST(SettingsOverARun, TheCommandLineWinsOverTheFileAndIsSavedAtTheEnd) {
     TempFolder preference;
     const auto ini = preference.path() / "keld.ini";
-    write_text(ini, "fullscreen=1\r\nsquare_pixels=0\r\nsoft_sound=1\r\nvolume=3\r\n");
+    write_text(ini, "fullscreen=1\r\nsquare_pixels=0\r\nsoft_sound=1\r\nbrightness=3\r\n");
     FakePlatform host;
     host.preference = preference.path().string() + "/";
     host.event_batches = {{}, {Event{EventKind::quit}}};
