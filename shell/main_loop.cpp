@@ -197,7 +197,11 @@ bool MainLoop::take_menu_key(const Event& event) {
         if (event.kind == EventKind::key_down && !event.repeat) menu_.is_open() ? close_menu() : open_menu();
         return true;
     }
+    // A key pressed over the menu is the menu's until it is released, also when the menu
+    // closed in between: the game never sees half of a key.
+    if (event.kind == EventKind::key_up && menu_keys_down_.erase(event.scancode) > 0) return true;
     if (!menu_.is_open()) return false;
+    if (event.kind == EventKind::key_down) menu_keys_down_.insert(event.scancode);
     // Over the menu the hotkeys and the screenshot key still work; nothing reaches the game.
     if (const std::optional<KeyRequest> request = handle_program_key(event, settings_, platform_)) {
         handle_key_request(*request);

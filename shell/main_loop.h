@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,7 @@ private:
     PortMenu menu_;
     Notices notices_;
     PadReader pad_;
+    std::set<int> menu_keys_down_; // host scancodes
     OverlayImage overlay_drawn_;
     OverlayImage overlay_shown_;
     OverlayLayout overlay_layout_;

@@ -147,6 +147,42 @@ TEST(RecordedSession, AWalkJumpAndShotClosedByTheWindowReplaysToItsEndLine) {
     EXPECT_EQ(run.err, "");
 }
 
+// The port's menu, opened by key and by the pad, a setting changed in it, and a pause in the
+// background: none of it reaches the game, so the recording replays to its end line.
+TEST(RecordedSession, PausesAndTheMenuAreInvisibleToTheGameAndItsReplay) {
+    Session session(560);
+    session.host.connected_pads = {4};
+    session.at(40, {key(EventKind::key_down, kSpace)});
+    session.at(43, {key(EventKind::key_up, kSpace)});
+    session.at(300, {key(EventKind::key_down, kRight)});
+    session.at(320, {key(EventKind::key_down, host::kPause)}); // Right still held
+    session.at(321, {key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kReturn)});
+    session.at(322, {key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kDown),
+                     key(EventKind::key_down, host::kDown), key(EventKind::key_down, kLeft)}); // volume 90
+    session.at(323, {key(EventKind::key_up, kRight), key(EventKind::key_down, kEscape)});
+    session.at(324, {key(EventKind::key_down, kEscape)}); // back to the game
+    session.at(326, {key(EventKind::key_up, kEscape)});
+    session.at(340, {key(EventKind::key_down, kRight), Event{EventKind::focus_lost}});
+    session.at(350, {Event{EventKind::focus_gained}});
+    session.pad_from_pass[360] = GamepadState{.start = true};
+    session.pad_from_pass[361] = GamepadState{};
+    session.pad_from_pass[365] = GamepadState{.east = true};
+    session.pad_from_pass[366] = GamepadState{};
+    session.at(559, {Event{EventKind::quit}});
+
+    ASSERT_EQ(session.run("--record"), 0);
+
+    const std::string text = gw2::test::read_text(session.recording);
+    const std::string end = session.end_line();
+    // 560 passes, of which the menu took 5 and 5, the background 10.
+    EXPECT_TRUE(end.starts_with("end ticks 540 quit 0 ")) << end;
+    EXPECT_EQ(text.find(" down 80\n"), std::string::npos) << "a key of the menu reached the game";
+    EXPECT_EQ(text.find(" up 1\n"), std::string::npos) << "the release of the Esc that closed the menu";
+    const gw2::test::ToolRun run = replay(session.recording);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, as_play_output(end));
+}
+
 TEST(RecordedSession, ASessionEndedByTheQuitKeyReplaysToItsEndLine) {
     Session session(400);
     session.at(60, {key(EventKind::key_down, kEscape)});
