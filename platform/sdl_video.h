@@ -203,7 +203,7 @@ public:
             overlay_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
                                              width, height));
             if (!overlay_) return;
-            Api::set_nearest_scaling(overlay_.get());
+            Api::set_smoothing(overlay_.get(), false);
             SDL_SetTextureBlendMode(overlay_.get(), SDL_BLENDMODE_BLEND);
             overlay_width_ = width;
             overlay_height_ = height;

@@ -98,6 +98,7 @@ struct SettingRow {
     std::string_view hotkey_names = {}; // the hotkeys as --help names them
     std::string_view hotkey_help = {};  // what they do, for --help
     Written written = Written::always;
+    bool in_menu = true; // false: the port's menu leaves it out (it applies only at the next start)
 };
 
 // The keys that quick save and quick load may take, by name in keld.ini; their host
@@ -125,7 +126,7 @@ inline constexpr std::array kSettingRows = {
     // How the picture reaches the window: "auto" takes SDL's renderer where it draws on a
     // GPU and the window's own pixels where it would draw on the CPU.
     SettingRow{"presenter", Choice{&Settings::presenter, {"auto", "renderer", "window"}}, "Presenting", 0,
-               {}, {}, {}, {}, Written::when_changed},
+               {}, {}, {}, {}, Written::when_changed, false},
     // How 4:3 stretches the 200 rows: "sharp" makes every row equally tall.
     SettingRow{"scaling", Choice{&Settings::scaling, {"nearest", "sharp"}}, "4:3 scaling", 0,
                {}, {}, {}, {}, Written::when_changed},

@@ -112,14 +112,13 @@ std::string value_text(const SettingRow& row, const Settings& settings) {
 
 std::string shown_value(const SettingRow& row, const Settings& settings) {
     const int value = current_value(row, settings);
-    return std::visit(
-        Kinds{[&](const OnOff&) { return std::string(value != 0 ? "on" : "off"); },
-              [&](const Number& kind) { return std::to_string(value) + std::string(kind.unit); },
-              [&](const Choice& kind) {
-                  const auto at = static_cast<std::size_t>(value);
-                  return std::string(kind.shown[at].empty() ? kind.names[at] : kind.shown[at]);
-              }},
-        row.value);
+    return std::visit(Kinds{[&](const OnOff&) { return std::string(value != 0 ? "on" : "off"); },
+                            [&](const Number& kind) { return std::to_string(value) + std::string(kind.unit); },
+                            [&](const Choice& kind) {
+                                const auto at = static_cast<std::size_t>(value);
+                                return std::string(kind.shown[at].empty() ? kind.names[at] : kind.shown[at]);
+                            }},
+                      row.value);
 }
 
 void read_value(const SettingRow& row, std::string_view text, Settings& settings) {

@@ -17,7 +17,11 @@ namespace {
 
 // Pause and the Application key are keys the game never sees, so they can open the menu at
 // any time; so can the one the player chose for a keyboard without them.
+// A key the player gave to quick save or quick load is theirs, even when it is Pause.
 bool is_menu_key(int scancode, const Settings& settings) {
+    for (const int quick : {settings.quick_save_key, settings.quick_load_key}) {
+        if (quick > 0 && scancode == gw2::kQuickKeyScancodes[static_cast<std::size_t>(quick)]) return false;
+    }
     const int chosen = gw2::kMenuKeyScancodes[static_cast<std::size_t>(settings.menu_key)];
     return scancode == host::kPause || scancode == host::kApplication || (chosen != 0 && scancode == chosen);
 }
@@ -164,6 +168,15 @@ void MainLoop::handle_key_event(const Event& event) {
 
 void MainLoop::set_states(StateControl* states) {
     states_ = states;
+    // The menu's place for the states: quick save and quick load, told as their keys are.
+    const auto state_item = [this](const char* label, KeyRequest request) {
+        return MenuItem{label, nullptr, [this, request](int) {
+                            handle_key_request(request);
+                            return MenuRequest::none;
+                        }};
+    };
+    menu_ = PortMenu(port_menu_pages(settings_, {state_item("Quick save", KeyRequest::quick_save),
+                                                 state_item("Quick load", KeyRequest::quick_load)}));
     if (session_.playback != nullptr && states_ != nullptr) {
         session_.playback->set_state_loader([this](const gw2::Bytes& file) { states_->load_recorded(file); });
     }

@@ -31,7 +31,9 @@ std::vector<MenuPage> port_menu_pages(Settings& settings, std::vector<MenuItem> 
     main.items.push_back(request_item("Quit", MenuRequest::quit));
 
     MenuPage settings_page{"Settings", {}};
-    for (const gw2::SettingRow& row : gw2::kSettingRows) settings_page.items.push_back(setting_item(row, settings));
+    for (const gw2::SettingRow& row : gw2::kSettingRows) {
+        if (row.in_menu) settings_page.items.push_back(setting_item(row, settings));
+    }
     settings_page.items.push_back({"Back", nullptr, nullptr, MenuItem::kBack});
     return {std::move(main), std::move(settings_page)};
 }

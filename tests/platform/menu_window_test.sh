@@ -59,8 +59,10 @@ same game game-again || fail "closing the menu did not bring the picture back"
 echo "Pause: the menu over the picture, and gone again"
 
 press Menu
+press Down # Quick save, Quick load, Settings
 press Down
-press Return # Settings
+press Down
+press Return
 press Return # Full screen on
 expect_size 1280x1024 "full screen from the menu"
 sleep 0.5

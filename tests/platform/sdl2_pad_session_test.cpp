@@ -43,12 +43,14 @@ const std::vector<Press> kScript = {
     {5500, SDL_CONTROLLER_BUTTON_LEFTSTICK, kNone, "left stick pressed: F1, the help"},
     {6500, kNone, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, "right trigger: Return, the help read"},
     {7500, SDL_CONTROLLER_BUTTON_START, kNone, "Start: the port's menu"},
-    {8000, SDL_CONTROLLER_BUTTON_DPAD_DOWN, kNone, "d-pad down: Settings"},
-    {8500, SDL_CONTROLLER_BUTTON_A, kNone, "South: the Settings page"},
-    {9000, SDL_CONTROLLER_BUTTON_B, kNone, "East: back"},
-    {9500, SDL_CONTROLLER_BUTTON_B, kNone, "East: back to the game"},
-    {10500, SDL_CONTROLLER_BUTTON_BACK, kNone, "Back: Esc, the game asks Quit? (Y/N)"},
-    {11500, SDL_CONTROLLER_BUTTON_Y, kNone, "North: Y"},
+    {8000, SDL_CONTROLLER_BUTTON_DPAD_UP, kNone, "d-pad up: Quit, round from Resume"},
+    {8400, SDL_CONTROLLER_BUTTON_DPAD_UP, kNone, "d-pad up: Screenshot"},
+    {8800, SDL_CONTROLLER_BUTTON_DPAD_UP, kNone, "d-pad up: Settings"},
+    {9200, SDL_CONTROLLER_BUTTON_A, kNone, "South: the Settings page"},
+    {9700, SDL_CONTROLLER_BUTTON_B, kNone, "East: back"},
+    {10200, SDL_CONTROLLER_BUTTON_B, kNone, "East: back to the game"},
+    {11000, SDL_CONTROLLER_BUTTON_BACK, kNone, "Back: Esc, the game asks Quit? (Y/N)"},
+    {12000, SDL_CONTROLLER_BUTTON_Y, kNone, "North: Y"},
 };
 // clang-format on
 constexpr int kGiveUpMs = 20000;
@@ -77,6 +79,16 @@ public:
     }
 
     std::string error_text() override { return host_->error_text(); }
+    std::string backend_name() override { return host_->backend_name(); }
+    std::string library_version() override { return host_->library_version(); }
+    std::string video_driver() override { return host_->video_driver(); }
+    bool connect_text_output() override { return host_->connect_text_output(); }
+    void set_minimum_window_size(int w, int h) override { host_->set_minimum_window_size(w, h); }
+    bool open_url(const std::string& url) override { return host_->open_url(url); }
+    int show_choice_box(BoxKind kind, const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons) override {
+        return host_->show_choice_box(kind, title, text, buttons);
+    }
     std::string preference_folder(const std::string& o, const std::string& a) override {
         return host_->preference_folder(o, a);
     }
@@ -94,7 +106,7 @@ public:
     void hide_cursor() override { host_->hide_cursor(); }
     bool create_frame_texture(int w, int h) override { return host_->create_frame_texture(w, h); }
     void upload_frame(std::span<const std::uint8_t> rgba) override { host_->upload_frame(rgba); }
-    void present(const FrameRect& d) override { host_->present(d); }
+    void present(const FrameRect& d, const FrameScaling& s) override { host_->present(d, s); }
     WindowPixels window_pixels() override { return host_->window_pixels(); }
     void show_window_pixels() override { host_->show_window_pixels(); }
     void set_overlay(std::span<const std::uint8_t> rgba, int w, int h, int s) override {

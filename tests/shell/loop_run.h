@@ -48,7 +48,6 @@ struct LoopRun {
     bool vsync = true;
     std::filesystem::path screenshot_folder;
     PresentPath path = PresentPath::renderer;
-    std::vector<Settings> saved; // what the loop saved, in order
 
     LoopRun() {
         data.image.assign(gw2::kDataSegmentOffset + gw2::kKeyCharacters + 128, 0);
@@ -69,8 +68,7 @@ struct LoopRun {
                 m.hand_over_frame();
             }
         });
-        loop.emplace(host, machine, settings, vsync, Session{}, screenshot_folder, path,
-                     [this](const Settings& now) { saved.push_back(now); });
+        loop.emplace(host, machine, settings, vsync, Session{}, screenshot_folder, path);
     }
 
     // One pass with these events; what the game saw at the pass's tick.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/scan_codes.h"
+#include "settings/settings.h"
 #include "shell/main_loop.h"
 #include "shell/overlay_font.h"
 #include "shell/overlay_image.h"
@@ -167,32 +168,39 @@ TEST(PortPause, TheWindowInTheBackgroundPausesTheGameWhenTheSettingIsOn) {
     }
 }
 
-// Each setting of the menu, changed there, is applied to the window and saved at once.
-TEST(PortMenuSettings, EachChangeIsAppliedSavedAndTold) {
+// Each setting of the menu, changed there, is applied to the window and told; the run saves
+// it at the end of the pass, as every change of a setting.
+TEST(PortMenuSettings, EachChangeIsAppliedAndTold) {
     struct Case {
-        int row;     // on the settings page
-        int command; // the host key that changes it
-        std::function<bool(const Settings&)> saved;
+        std::string_view key; // of its row
+        int command;          // the host key that changes it
+        std::function<bool(const Settings&)> changed;
         const char* call; // what the window was asked, if anything
         const char* notice;
     };
     const std::vector<Case> cases = {
-        {0, kReturn, [](const Settings& s) { return s.fullscreen; }, "fullscreen on", "Fullscreen: on"},
-        {1, kRight, [](const Settings& s) { return s.square_pixels; }, nullptr, "Square pixels (no 4:3): on"},
-        {2, kLeft, [](const Settings& s) { return s.soft_sound; }, nullptr, "Softer sound: on"},
-        {3, kLeft, [](const Settings& s) { return s.volume == 90; }, nullptr, "Volume: 90%"},
-        {4, kReturn, [](const Settings& s) { return !s.pause_unfocused; }, nullptr, "Pause in the background: off"},
+        {"fullscreen", kReturn, [](const Settings& s) { return s.fullscreen; }, "fullscreen on", "Fullscreen: on"},
+        {"square_pixels", kRight, [](const Settings& s) { return s.square_pixels; }, nullptr,
+         "Square pixels (no 4:3): on"},
+        {"soft_sound", kLeft, [](const Settings& s) { return s.soft_sound; }, nullptr, "Softer sound: on"},
+        {"scaling", kRight, [](const Settings& s) { return s.scaling == 1; }, nullptr, "4:3 scaling: sharp"},
+        {"volume", kLeft, [](const Settings& s) { return s.volume == 90; }, nullptr, "Volume: 90%"},
+        {"pause_unfocused", kReturn, [](const Settings& s) { return !s.pause_unfocused; }, nullptr,
+         "Pause in the background: off"},
+        {"menu_key", kRight, [](const Settings& s) { return s.menu_key == 1; }, nullptr, "Menu key: right Windows"},
+        {"menu_buttons", kLeft, [](const Settings& s) { return s.menu_buttons == 2; }, nullptr, "Menu buttons: Guide"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice);
         PortRun run;
         run.settings.pause_unfocused = true;
         run.step({down(kPause), down(kDown), down(kReturn)}); // Settings, the second item
-        for (int i = 0; i < c.row; ++i) run.step({down(kDown)});
+        for (const gw2::SettingRow& row : gw2::kSettingRows) {
+            if (row.key == c.key) break;
+            if (row.in_menu) run.step({down(kDown)});
+        }
         run.step({down(c.command)});
-        ASSERT_EQ(run.saved.size(), 1u);
-        EXPECT_TRUE(c.saved(run.saved.back()));
-        EXPECT_TRUE(run.saved.back() == run.settings);
+        EXPECT_TRUE(c.changed(run.settings));
         if (c.call != nullptr) {
             EXPECT_EQ(run.host.count(c.call), 1);
         }

@@ -180,8 +180,10 @@ TEST(Screenshots, TheWindowOptionAlsoSavesTheWindowsPictureAtItsSize) {
     const std::filesystem::path folder = temp.path() / "screenshots";
     {
         MainLoop loop(host, machine, settings, false, {}, folder, PresentPath::window_surface);
-        host.event_batches = {{}, {Event{.kind = EventKind::key_down, .scancode = kPrintScreen}}, {}};
-        for (int pass = 0; pass < 3; ++pass) ASSERT_TRUE(loop.run_pass());
+        // Compared with the window as the screenshot's own pass left it: from the next pass
+        // on the notice of the screenshot lies over it, which the picture saved never holds.
+        host.event_batches = {{}, {Event{.kind = EventKind::key_down, .scancode = kPrintScreen}}};
+        for (int pass = 0; pass < 2; ++pass) ASSERT_TRUE(loop.run_pass());
     }
 
     const std::vector<std::string> files = files_in(folder);
