@@ -54,6 +54,10 @@ cmake --preset default > /dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default --no-tests=error -j "$jobs"
 
+step "the window tests once more through SDL's renderer (Xvfb's default is the window surface)"
+KELD_TEST_PRESENTER=renderer ctest --preset default --no-tests=error -j "$jobs" -L window \
+  -E 'x11_errors|presenting_paths'
+
 step "unit tests once more, each program's tests in a shuffled order"
 # CTest gives every test a process of its own; here they share one, in an order that
 # changes from run to run, so that a test leaning on another's leftovers shows.

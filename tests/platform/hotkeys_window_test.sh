@@ -87,5 +87,6 @@ wait_for_keld_end "keld did not end within 10 seconds of being closed"
 ini="$XDG_DATA_HOME/KeldPort/KELD/keld.ini"
 [ -f "$ini" ] || fail "no $ini after the run"
 expected=$'fullscreen=1\nsquare_pixels=1\nsoft_sound=1'
+[ -n "${KELD_TEST_PRESENTER:-}" ] && expected+=$'\npresenter='$KELD_TEST_PRESENTER
 [ "$(cat "$ini")" = "$expected" ] || fail "keld.ini holds: $(cat "$ini")"
 echo "keld.ini after closing: $(tr '\n' ' ' < "$ini")"

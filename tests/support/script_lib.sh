@@ -23,6 +23,11 @@ make_work() {
   export HOME="$work/home" XDG_DATA_HOME="$work/data"
   mkdir -p "$HOME" "$XDG_DATA_HOME"
   preference="$XDG_DATA_HOME/KeldPort/KELD"
+  # KELD_TEST_PRESENTER=renderer or window: every keld of the script presents that way.
+  if [ -n "${KELD_TEST_PRESENTER:-}" ]; then
+    mkdir -p "$preference"
+    printf 'presenter=%s\n' "$KELD_TEST_PRESENTER" > "$preference/keld.ini"
+  fi
 }
 remove_work() {
   [ -n "${work_cleanup:-}" ] && "$work_cleanup"
