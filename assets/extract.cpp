@@ -19,7 +19,7 @@ constexpr const char* kManifestHeader = "KeldPort assets 1";
 constexpr std::string_view kManifestRelease = "1.12";
 // The unpacked image stands in the Assets folder for the executable.
 constexpr std::size_t kManifestEntryCount = kGameFileCount;
-// Held while one process extracts; kept in the Assets folder, as the folder it guards.
+// Held while one process extracts, in the Assets folder it guards; removed afterwards.
 constexpr const char* kLockName = ".extraction.lock";
 
 void report(const ProgressFn& progress, const std::string& text) {

@@ -230,7 +230,7 @@ bool write_file_replacing(const std::filesystem::path& path, const void* data, s
 }
 
 #ifdef _WIN32
-ProcessLock::ProcessLock(const std::filesystem::path& path) {
+ProcessLock::ProcessLock(const std::filesystem::path& path) : path_(path) {
     // Opened without sharing, the file is the lock. Another process's open fails with
     // EACCES while it is held; so does one in a folder that cannot be written, which is
     // why the wait ends after two minutes.
@@ -249,25 +249,49 @@ ProcessLock::ProcessLock(const std::filesystem::path& path) {
 }
 
 ProcessLock::~ProcessLock() {
-    if (descriptor_ >= 0) _close(descriptor_);
+    if (descriptor_ < 0) return;
+    _close(descriptor_);
+    // Fails while another process has opened it to wait its turn: it is that one's now.
+    _wremove(path_.c_str());
 }
 #else
-ProcessLock::ProcessLock(const std::filesystem::path& path)
-    : descriptor_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (descriptor_ < 0) return;
-    if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) return;
-    waited_ = true;
-    while (::flock(descriptor_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-            return;
-        }
+namespace {
+
+// Whether the open file is still the one at `path`: a holder removes it before it lets go.
+bool still_named(int descriptor, const std::filesystem::path& path) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+bool lock_waiting(int descriptor, bool& waited) {
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return true;
+    waited = true;
+    while (::flock(descriptor, LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ProcessLock::ProcessLock(const std::filesystem::path& path) : path_(path) {
+    for (;;) {
+        descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (descriptor_ < 0) return;
+        const bool locked = lock_waiting(descriptor_, waited_);
+        if (locked && still_named(descriptor_, path)) return;
+        ::close(descriptor_);
+        descriptor_ = -1;
+        if (!locked) return;
     }
 }
 
 ProcessLock::~ProcessLock() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ < 0) return;
+    ::unlink(path_.c_str()); // while still held, so that no one locks the removed file after us
+    ::close(descriptor_);
 }
 #endif
 

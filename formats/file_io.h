@@ -33,7 +33,8 @@ inline bool write_file_replacing(const std::filesystem::path& path, const Bytes&
 std::filesystem::path temporary_path_for(const std::filesystem::path& target);
 
 // An exclusive lock between processes on the file at `path` (made when missing), held while
-// the object lives. The system releases it when the process ends, however it ends.
+// the object lives and removed with it. The system releases it when the process ends,
+// however it ends; a lock file left by a killed holder is taken over.
 class ProcessLock {
 public:
     // Waits while another process holds the lock.
@@ -49,6 +50,7 @@ public:
     bool waited() const { return waited_; }
 
 private:
+    std::filesystem::path path_;
     int descriptor_ = -1;
     bool waited_ = false;
 };

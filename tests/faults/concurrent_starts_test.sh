@@ -30,7 +30,7 @@ for round in 1 2 3; do
   done
   check=$("$keld_tool" check-assets "$work/base/Assets")
   [ "$check" = "Assets ready." ] || fail "round $round: check-assets said: $check"
-  leftovers=$(find "$work/base/Assets" -name '*.part')
+  leftovers=$(find "$work/base/Assets" -name '*.part' -o -name '.extraction.lock')
   [ -z "$leftovers" ] || fail "round $round: temporary files left: $leftovers"
 done
 echo "three rounds of three keld started at once: every one played, the Assets are whole"
