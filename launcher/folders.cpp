@@ -35,4 +35,29 @@ std::optional<std::wstring> read_whole_path(const PathReader& read) {
 
 std::wstring game_command_line(const std::filesystem::path& game_exe) { return L"\"" + game_exe.wstring() + L"\""; }
 
+namespace {
+
+constexpr std::size_t kLongestApplicationName = 259;
+constexpr std::size_t kLongestWorkingFolder = 258; // room for the final '\\' the call adds
+
+// The path when it is short enough, else its short form when that is, else nothing.
+std::optional<std::wstring> within(const std::wstring& path, std::size_t longest, const ShortPath& short_path) {
+    if (path.size() <= longest) return path;
+    const std::wstring shorter = short_path(path);
+    if (!shorter.empty() && shorter.size() <= longest) return shorter;
+    return std::nullopt;
+}
+
+} // namespace
+
+GameStart game_start(const std::filesystem::path& exe_folder, const ShortPath& short_path) {
+    const std::wstring game = (exe_folder / "keld.exe").wstring();
+    GameStart start;
+    const std::optional<std::wstring> application = within(game, kLongestApplicationName, short_path);
+    start.application = application.value_or(L"\\\\?\\" + game);
+    start.command_line = game_command_line(start.application);
+    start.working_folder = within(exe_folder.wstring(), kLongestWorkingFolder, short_path);
+    return start;
+}
+
 } // namespace keld::launcher

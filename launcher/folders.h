@@ -38,4 +38,19 @@ std::optional<std::wstring> read_whole_path(const PathReader& read);
 // The command line that starts the game program: its quoted path, no arguments.
 std::wstring game_command_line(const std::filesystem::path& game_exe);
 
+// What CreateProcessW is given to start the game program from `exe_folder`. The call takes
+// an application name of fewer than 260 characters and a working folder of fewer than 259
+// (Wine's breaks its heap on a longer one): a longer path goes by its short form, else the
+// program goes by its "\\?\" form and starts without a working folder of its own, as it
+// finds its folders beside itself.
+struct GameStart {
+    std::wstring application;
+    std::wstring command_line;
+    std::optional<std::wstring> working_folder; // none: the launcher's own
+};
+// A call with the contract of GetShortPathNameW on a whole path: the short form, or ""
+// when there is none.
+using ShortPath = std::function<std::wstring(const std::wstring& path)>;
+GameStart game_start(const std::filesystem::path& exe_folder, const ShortPath& short_path);
+
 } // namespace keld::launcher

@@ -126,6 +126,16 @@ bool extract() {
     });
 }
 
+std::wstring short_path(const std::wstring& path) {
+    const DWORD needed = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (needed == 0) return {};
+    std::wstring shorter(needed, L'\0');
+    const DWORD length = GetShortPathNameW(path.c_str(), shorter.data(), needed);
+    if (length == 0 || length >= needed) return {};
+    shorter.resize(length);
+    return shorter;
+}
+
 bool start_game(HWND window) {
     switch (choose_play_action(launcher.folders)) {
     case PlayAction::ask_for_game_files:
@@ -144,12 +154,12 @@ bool start_game(HWND window) {
     save_launcher_settings();
 
     const std::filesystem::path game = launcher.folders.exe_folder / "keld.exe";
-    std::wstring command_line = game_command_line(game);
+    GameStart start = game_start(launcher.folders.exe_folder, short_path);
     STARTUPINFOW startup_info{};
     startup_info.cb = sizeof startup_info;
     PROCESS_INFORMATION process_info{};
-    if (!CreateProcessW(game.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        launcher.folders.exe_folder.c_str(), &startup_info, &process_info)) {
+    if (!CreateProcessW(start.application.c_str(), start.command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        start.working_folder ? start.working_folder->c_str() : nullptr, &startup_info, &process_info)) {
         MessageBoxW(window, (L"Cannot start " + game.wstring()).c_str(), kBoxTitle, MB_ICONERROR);
         return false;
     }

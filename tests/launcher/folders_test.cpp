@@ -21,6 +21,55 @@ TEST(LauncherFolders, EverythingLiesBesideTheExecutable) {
               L"\"" + (std::filesystem::path("/games/keld port") / "keld.exe").wstring() + L"\"");
 }
 
+// A folder of `length` characters whose short form is "C:\\GAMES~1" or, when `has_short`
+// is false, that has none (short names switched off on its drive).
+TEST(LauncherFolders, TheGameStartsWithPathsTheCallAccepts) {
+    struct Case {
+        std::size_t folder_length;
+        bool has_short;
+        bool application_short;
+        bool application_long_form;
+        bool working_folder_short;
+        bool working_folder_none;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {40,  true,  false, false, false, false}, // as it is
+        {250, true,  false, false, false, false}, // keld.exe just fits, and its folder
+        {251, true,  true,  false, false, false}, // the program no longer fits, its folder does
+        {259, true,  true,  false, true,  false},
+        {325, true,  true,  false, true,  false}, // where the launcher died under Wine
+        {325, false, false, true,  false, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.folder_length << (c.has_short ? " with" : " without") << " a short form");
+        const std::wstring folder = L"C:\\" + std::wstring(c.folder_length - 3, L'g');
+        const std::wstring game = (std::filesystem::path(folder) / "keld.exe").wstring();
+        const ShortPath short_path = [&](const std::wstring& path) -> std::wstring {
+            if (!c.has_short) return L"";
+            return path == folder ? L"C:\\GAMES~1" : path == game ? L"C:\\GAMES~1\\keld.exe" : L"";
+        };
+        const GameStart start = game_start(folder, short_path);
+        const std::wstring application = c.application_short       ? L"C:\\GAMES~1\\keld.exe"
+                                         : c.application_long_form ? L"\\\\?\\" + game
+                                                                   : game;
+        EXPECT_EQ(start.application, application);
+        EXPECT_EQ(start.command_line, L"\"" + application + L"\"");
+        if (c.working_folder_none) {
+            EXPECT_FALSE(start.working_folder.has_value());
+        } else {
+            EXPECT_EQ(start.working_folder, c.working_folder_short ? L"C:\\GAMES~1" : folder);
+        }
+        if (!c.application_long_form) {
+            EXPECT_LE(start.application.size(), 259u);
+        }
+        if (start.working_folder) {
+            EXPECT_LE(start.working_folder->size(), 258u);
+        }
+    }
+}
+
 // Behaves as GetModuleFileNameW does for a path of the given length.
 struct FakeModulePath {
     std::wstring path;

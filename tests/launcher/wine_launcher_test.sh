@@ -257,6 +257,41 @@ grep -qxF "working folder: $ready_windows" <<< "$record" || fail "keld.exe ran i
 grep -qxF 'keld.ini: fullscreen=1\r\nsoft_sound=0\r\nsquare_pixels=0\r\nvolume=3\r\n' <<< "$record" ||
   fail "keld.exe did not find the settings written on Play, other keys kept"
 
+echo "-- beside ready assets in a folder of 325 characters, Play (at ${SECONDS} s)"
+# Longer than CreateProcessW takes for the program and its working folder (Wine's heap broke
+# on such a working folder): the launcher passes their short forms, and where even those
+# cannot start the program (as under Wine), it says "Cannot start" and stays.
+long="$work/long"
+while [ "$(windows_path "$long" | wc -c)" -lt 280 ]; do long="$long/$(printf 'folder-%.0s' 1 2 3 4 5 6)"; done
+long="$long/$(head -c $((325 - $(windows_path "$long/" | wc -c))) < /dev/zero | tr '\0' 'x')"
+[ "$(windows_path "$long" | wc -c)" = 325 ] || fail "the long folder has $(windows_path "$long" | wc -c) characters"
+mkdir -p "$long"
+cp -r "$sample/Assets" "$sample/Game" "$long/"
+cp "$bin/keld-launcher.exe" "$long/"
+cp "$bin/keld-stand-in.exe" "$long/keld.exe"
+start_launcher "$long/keld-launcher.exe" "$work"
+expect_status "$ready_status"
+click_play
+started_or_said() { launcher_ended || has_x_window '^Grimwold$'; }
+retry 50 started_or_said || fail "Play in the long folder neither started keld.exe nor said why"
+if has_x_window '^Grimwold$'; then
+  box=$(x_window '^Grimwold$')
+  sleep 0.5
+  screenshot "$box" 9-cannot-start-from-a-long-folder
+  alive "$launcher_pid" || fail "the launcher ended after its box in the long folder"
+  xdotool windowfocus "$box"
+  xdotool key Return
+  retry 50 eval '! has_x_window "^Grimwold$"' || fail "the Cannot start box stayed after Return"
+  alive "$launcher_pid" || fail "the launcher ended after Cannot start"
+  click_quit
+  wait_for_end "Quit did not close the launcher in the long folder"
+  echo "Play in a folder of 325 characters: keld.exe could not start there, the launcher said so and stayed"
+else
+  wait_for_end "the launcher did not close after Play in the long folder"
+  retry 50 test -s "$long/stand-in-run.txt" || fail "Play in the long folder did not start keld.exe"
+  echo "Play in a folder of 325 characters started keld.exe and the launcher closed"
+fi
+
 echo "-- the window with its frame and icon, on a Wine desktop (at ${SECONDS} s)"
 desktop="keld,560x400"
 (cd "$ready" && exec wine explorer "/desktop=$desktop" ./keld-launcher.exe) > "$out/desktop.log" 2>&1 &
