@@ -61,14 +61,34 @@ namespace {
 
 std::uint32_t channel(std::uint32_t pixel, int shift) { return pixel >> shift & 0xFF; }
 
+// x / 255 for x up to 255 × 255, without a division.
+std::uint32_t by_255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
 // The overlay's colour over one window pixel, by the overlay's alpha.
 std::uint32_t mixed(std::uint32_t under, const std::uint8_t* over, const WindowPixels& target) {
     const std::uint32_t alpha = over[3];
     const auto mix = [&](std::uint8_t top, int shift) {
-        return ((top * alpha + channel(under, shift) * (255 - alpha)) / 255) << shift;
+        return by_255(top * alpha + channel(under, shift) * (255 - alpha)) << shift;
     };
     return mix(over[0], target.red_shift) | mix(over[1], target.green_shift) | mix(over[2], target.blue_shift) |
            target.opaque_bits;
+}
+
+// One overlay pixel over its scale × scale block of the window. The frame under a block is
+// mostly one colour, so the last mix is kept for the next window pixel of the same colour.
+void lay_pixel(const std::uint8_t* over, int x, int y, int scale, const WindowPixels& target) {
+    std::uint32_t last_under = 0;
+    std::uint32_t last_mixed = mixed(0, over, target);
+    for (int row = y * scale; row < std::min((y + 1) * scale, target.height); ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch);
+        for (int column = x * scale; column < std::min((x + 1) * scale, target.width); ++column) {
+            if (line[column] != last_under) {
+                last_under = line[column];
+                last_mixed = mixed(last_under, over, target);
+            }
+            line[column] = last_mixed;
+        }
+    }
 }
 
 } // namespace
@@ -76,18 +96,11 @@ std::uint32_t mixed(std::uint32_t under, const std::uint8_t* over, const WindowP
 void lay_over(const OverlayImage& image, int scale, const WindowPixels& target) {
     if (target.pixels == nullptr || scale < 1) return;
     for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* row =
+            &image.rgba()[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) * 4];
         for (int x = 0; x < image.width(); ++x) {
-            const std::uint8_t* over =
-                &image.rgba()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width()) +
-                               static_cast<std::size_t>(x)) *
-                              4];
-            if (over[3] == 0) continue;
-            for (int row = y * scale; row < std::min((y + 1) * scale, target.height); ++row) {
-                auto* line =
-                    reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(row) * target.pitch);
-                for (int column = x * scale; column < std::min((x + 1) * scale, target.width); ++column)
-                    line[column] = mixed(line[column], over, target);
-            }
+            const std::uint8_t* over = row + static_cast<std::size_t>(x) * 4;
+            if (over[3] != 0) lay_pixel(over, x, y, scale, target);
         }
     }
 }
