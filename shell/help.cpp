@@ -31,7 +31,18 @@ constexpr const char* kPreferenceFolder = "the preference folder KeldPort/KELD\n
                                           "            Windows: %APPDATA%\\KeldPort\\KELD)";
 
 constexpr const char* kOtherHotkeys = "  Print Screen      save a screenshot (PNG) in screenshots/ in the\n"
-                                      "                    preference folder\n";
+                                      "                    preference folder\n"
+                                      "  Pause or Menu     the port's menu: settings, screenshot, quit; the\n"
+                                      "                    game waits while it is open (menu_key in keld.ini\n"
+                                      "                    adds a key for a keyboard without them)\n"
+                                      "\n"
+                                      "Gamepad:\n"
+                                      "  stick or d-pad    walk; South jumps, East or West fires\n"
+                                      "  Start or Guide    the port's menu: d-pad, South chooses, East back\n"
+                                      "  North, left trig. Y and N, the answers to the game's questions\n"
+                                      "  Back              Esc (the game asks whether to quit)\n"
+                                      "  right trigger     Return; the right stick pressed in is Space\n"
+                                      "  left stick in     F1, the game's help\n";
 
 constexpr std::size_t kHelpColumn = 20;
 

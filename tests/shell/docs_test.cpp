@@ -60,10 +60,12 @@ const std::string kOption = R"((?:^|[\s`"(\[])(--?[a-z?][a-z-]*))";
 std::string help() { return help_text(DataLayout::beside_program, ""); }
 std::string help_options() { return help().substr(0, help().find("\nFolders:")); }
 
-// The names of the help's "Hotkeys:" lines: what stands before the column of their texts.
+// The names of the help's "Hotkeys:" lines, up to the blank line after them: what stands
+// before the column of their texts.
 Names help_hotkeys() {
     const std::string text = help();
-    return matches(text.substr(text.find("Hotkeys:\n")), R"(^  (\S+(?: \S+)*)  )");
+    const std::size_t start = text.find("Hotkeys:\n");
+    return matches(text.substr(start, text.find("\n\n", start) - start), R"(^  (\S+(?: \S+)*)  )");
 }
 
 // keld-tool's usage: one "  keld-tool COMMAND ..." line a command.
