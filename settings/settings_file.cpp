@@ -63,6 +63,9 @@ template <typename... Cases>
 struct Kinds : Cases... {
     using Cases::operator()...;
 };
+// Spelled out for clang before 17, which deduces no aggregate's arguments.
+template <typename... Cases>
+Kinds(Cases...) -> Kinds<Cases...>;
 
 int choice_count(const Choice& choice) {
     int count = 0;
