@@ -90,6 +90,19 @@ async function canvasShot(page, file) {
     file ? fs.readFileSync(file).toString('base64') : shot);
 }
 
+// True when the shot shows anything but black.
+async function showsSomething(page, shot) {
+  return page.evaluate(async (base64) => {
+    const bitmap = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 16 || data[i + 1] > 16 || data[i + 2] > 16) return true;
+    return false;
+  }, shot);
+}
+
 async function closestFrame(page, shot, frames) {
   return page.evaluate(async (shotBase64, frameList) => {
     async function pixels(base64, width, height) {
@@ -170,8 +183,9 @@ function recordingTicks(text, codes, kind) {
 // Starts a game from the title, walks right and left by turns for walkSeconds (staying
 // near the start, so that the level goes on), and measures the rate of ticks (from the
 // recording's tick numbers against the wall clock) and the CPU used.
-async function walk(browser, page) {
+async function walk(browser, page, levelShot) {
   await startGame(page);
+  if (levelShot) await canvasShot(page, levelShot);
   const pid = browser.process().pid;
   const cpuBefore = chromiumCpuSeconds(pid);
   const wallBefore = Date.now();
@@ -192,7 +206,7 @@ async function walk(browser, page) {
 async function startGame(page) {
   await sleep(1500);
   await press(page, 'Space', 300);
-  await sleep(3000);
+  await sleep(3800); // the level's introduction has gone, the level is on the screen
 }
 
 async function quitGame(page) {
@@ -216,6 +230,11 @@ async function sampleSession(renderer, keep) {
   await page.click('#sample');
   await waitForStatus(page, isPlaying, 30, 'the sample game');
   const playing = elapsed(clicked);
+  let pictureSeconds = '';
+  for (let attempt = 0; attempt < 200 && !pictureSeconds; ++attempt) {
+    const at = elapsed(clicked);
+    if (await showsSomething(page, await canvasShot(page))) pictureSeconds = at;
+  }
   const recordingPath = await page.evaluate(() => {
     const files = FS.readdir('/recordings').filter((name) => name.endsWith('.recording'));
     return '/recordings/' + files[0];
@@ -226,21 +245,18 @@ async function sampleSession(renderer, keep) {
 
   // The title: the first canvas that is one of keld-tool's frames.
   let title = { index: -1, differing: Infinity };
-  let titleSeconds = '';
   for (let attempt = 0; attempt < 40 && title.differing > 0; ++attempt) {
-    titleSeconds = elapsed(clicked);
     const shot = await canvasShot(page, keep ? path.join(keep, 'web-title.png') : '');
     title = await closestFrame(page, shot, frames.map((frame) => frame.base64));
   }
   if (renderer === 'software') {
     console.log(`  page ready ${pageReady} s after loading; the sample game playing ${playing} s after the click; ` +
-      `the title on the canvas ${titleSeconds} s after the click`);
+      `the title's first picture on the canvas ${pictureSeconds} s after the click`);
   }
   check(`${renderer}: the title is keld-tool play's frame`, title.differing === 0,
     title.index < 0 ? 'no frame' : `tick ${frames[title.index].tick}, ${title.differing} of 64000 pixels differ`);
 
-  const figures = await walk(browser, page);
-  if (keep) await canvasShot(page, path.join(keep, `web-level-${renderer}.png`));
+  const figures = await walk(browser, page, keep ? path.join(keep, `web-level-${renderer}.png`) : '');
   await page.click('#save-screenshot');
   const screenshot = await waitForDownload(downloads, '.png', 10);
   check(`${renderer}: the screenshot button downloads a picture`, screenshot !== null, screenshot || 'none');
@@ -322,7 +338,7 @@ async function playersFiles(keep) {
     const shown = await waitForStatus(page, (s) => s.startsWith('This port needs'), 30, `one file ${change}`);
     check(`#game-files with one file ${change} shows the check's message`, shown.includes(expected),
       shown.split('\n').join(' | '));
-    if (keep && change === 'missing') await page.screenshot({ path: path.join(keep, 'web-missing-file.png') });
+    if (keep && change === 'missing') await page.screenshot({ path: path.join(keep, 'web-missing-file.png'), fullPage: true });
   }
   check('the page asks for nothing beyond the site\'s own files', elsewhere.length === 0, elsewhere.join(' '));
   await browser.close();
@@ -346,8 +362,7 @@ async function persistence() {
   check('the second visit plays without picking the files again', true, `playing ${again} s after the reload`);
 
   // A record made and the tab reloaded as soon as the file is written.
-  await startGame(page);
-  await sleep(2000); // past the level's introduction: the aid adds nothing before
+  await startGame(page); // past the level's introduction: the aid adds nothing before
   await page.keyboard.down('KeyH');
   await press(page, 'F12');
   await page.keyboard.up('KeyH');
@@ -377,9 +392,7 @@ async function plainServer(keep) {
   await waitForStatus(page, isReady, 30, 'the first visit to the plain server');
   await page.click('#sample');
   const status = await waitForStatus(page, isSettled, 30, 'the sample game there');
-  await sleep(1500);
-  await press(page, 'Space');
-  await sleep(2500);
+  await startGame(page);
   if (keep) await canvasShot(page, path.join(keep, 'web-plain-server.png'));
   const isolated = await page.evaluate(() => self.crossOriginIsolated);
   check('served by python3 -m http.server (no headers) the page plays', status === 'playing' && isolated,
