@@ -202,6 +202,24 @@ async function walk(browser, page, levelShot) {
   return { wall, cpuShare: (100 * cpu) / wall };
 }
 
+// SDL's audio context runs (headless Chromium needs no click for it; a real browser takes
+// the first click or key), and F11 puts the canvas into the browser's full screen and out.
+async function soundAndFullScreen(page) {
+  const audio = await page.evaluate(() => {
+    const context = window.SDL3 && SDL3.audioContext;
+    return context ? `${context.state} at ${context.sampleRate} Hz` : 'none';
+  });
+  check('the sound plays through an audio context', audio.startsWith('running at 44100'), audio);
+  const fullScreen = () => page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id : ''));
+  await press(page, 'F11');
+  await sleep(500);
+  const on = await fullScreen();
+  await press(page, 'F11');
+  await sleep(500);
+  const off = await fullScreen();
+  check('F11 is the browser\'s full screen, on and off', on === 'screen' && off === '', `on: ${on || 'none'}, off: ${off || 'none'}`);
+}
+
 // The title reads the keys only once it has faded in, and Space only while it is down.
 async function startGame(page) {
   await sleep(1500);
@@ -256,6 +274,7 @@ async function sampleSession(renderer, keep) {
   check(`${renderer}: the title is keld-tool play's frame`, title.differing === 0,
     title.index < 0 ? 'no frame' : `tick ${frames[title.index].tick}, ${title.differing} of 64000 pixels differ`);
 
+  if (renderer === 'software') await soundAndFullScreen(page);
   const figures = await walk(browser, page, keep ? path.join(keep, `web-level-${renderer}.png`) : '');
   await page.click('#save-screenshot');
   const screenshot = await waitForDownload(downloads, '.png', 10);
