@@ -206,7 +206,8 @@ async function walk(browser, page, levelShot) {
 // the first click or key), and F11 puts the canvas into the browser's full screen and out.
 async function soundAndFullScreen(page) {
   const audio = await page.evaluate(() => {
-    const context = window.SDL3 && SDL3.audioContext;
+    const sdl = window.SDL3 || Module.SDL3;
+    const context = sdl && sdl.audioContext;
     return context ? `${context.state} at ${context.sampleRate} Hz` : 'none';
   });
   check('the sound plays through an audio context', audio.startsWith('running at 44100'), audio);
@@ -224,14 +225,22 @@ async function soundAndFullScreen(page) {
 async function startGame(page) {
   await sleep(1500);
   await press(page, 'Space', 300);
-  await sleep(3800); // the level's introduction has gone, the level is on the screen
+  await sleep(4500); // the level's introduction (300 ticks) has gone, the level is on the screen
 }
 
+// Esc asks whether to quit only where the game reads its special keys (not during a
+// death, for one): asked again until the program has ended.
 async function quitGame(page) {
-  await press(page, 'Escape');
-  await sleep(600);
-  await press(page, 'KeyY');
-  return waitForStatus(page, (status) => status === 'ended', 15, 'after Esc and Y');
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    await press(page, 'Escape');
+    await sleep(600);
+    await press(page, 'KeyY');
+    for (let wait = 0; wait < 40; ++wait) {
+      if ((await statusOf(page)) === 'ended') return;
+      await sleep(50);
+    }
+  }
+  throw new Error(`after Esc and Y five times #status still says "${await statusOf(page)}"`);
 }
 
 function replay(recording, extra = []) {
@@ -274,8 +283,8 @@ async function sampleSession(renderer, keep) {
   check(`${renderer}: the title is keld-tool play's frame`, title.differing === 0,
     title.index < 0 ? 'no frame' : `tick ${frames[title.index].tick}, ${title.differing} of 64000 pixels differ`);
 
-  if (renderer === 'software') await soundAndFullScreen(page);
   const figures = await walk(browser, page, keep ? path.join(keep, `web-level-${renderer}.png`) : '');
+  if (renderer === 'software') await soundAndFullScreen(page);
   await page.click('#save-screenshot');
   const screenshot = await waitForDownload(downloads, '.png', 10);
   check(`${renderer}: the screenshot button downloads a picture`, screenshot !== null, screenshot || 'none');
@@ -380,28 +389,35 @@ async function persistence() {
   check('F9 then a reload: keld.ini keeps square pixels', /^square_pixels=1$/m.test(settings), settings.trim().split('\n').join(' '));
   check('the second visit plays without picking the files again', true, `playing ${again} s after the reload`);
 
-  // A record made and the tab reloaded as soon as the file is written.
-  await startGame(page); // past the level's introduction: the aid adds nothing before
-  await page.keyboard.down('KeyH');
-  await press(page, 'F12');
-  await page.keyboard.up('KeyH');
-  await sleep(300);
-  await press(page, 'F5');
-  await sleep(300);
-  await press(page, 'KeyY');
+  // A record made and the tab reloaded as soon as the file is written. The points come
+  // from the game's own testing aid (H held, F12), which acts only while a level is being
+  // played: where the keys fell into the level's introduction or a death instead, the game
+  // is ended and started again.
   const panelPath = '/libsdl/KeldPort/KELD/CTLPANEL.GW2';
   let record = -1;
-  for (let attempt = 0; attempt < 200 && record < 1600; ++attempt) {
-    const panel = await readProgramFile(page, panelPath);
-    if (panel && panel.length === 14) record = panel.readUInt32LE(10);
-    if (record < 1600) await sleep(25);
+  let games = 0;
+  while (record < 1600 && games < 3) {
+    games += 1;
+    await startGame(page);
+    await page.keyboard.down('KeyH');
+    await press(page, 'F12');
+    await page.keyboard.up('KeyH');
+    await sleep(300);
+    await press(page, 'F5');
+    await sleep(300);
+    await press(page, 'KeyY');
+    for (let attempt = 0; attempt < 80 && record < 1600; ++attempt) {
+      const panel = await readProgramFile(page, panelPath);
+      if (panel && panel.length === 14) record = panel.readUInt32LE(10);
+      if (record < 1600) await sleep(25);
+    }
   }
   await page.reload();
   await waitForStatus(page, isPlaying, 30, 'the visit after the record');
   const panel = await readProgramFile(page, panelPath);
   const kept = panel ? panel.readUInt32LE(10) : -1;
   check('a high score made right before a reload survives it', record >= 1600 && kept === record,
-    `made ${record}, after the reload ${kept}`);
+    `made ${record} (in game ${games}), after the reload ${kept}`);
   await browser.close();
 }
 
@@ -411,11 +427,13 @@ async function plainServer(keep) {
   await waitForStatus(page, isReady, 30, 'the first visit to the plain server');
   await page.click('#sample');
   const status = await waitForStatus(page, isSettled, 30, 'the sample game there');
-  await startGame(page);
-  if (keep) await canvasShot(page, path.join(keep, 'web-plain-server.png'));
+  let shown = false;
+  for (let attempt = 0; attempt < 100 && !shown; ++attempt) {
+    shown = await showsSomething(page, await canvasShot(page, keep ? path.join(keep, 'web-plain-server.png') : ''));
+  }
   const isolated = await page.evaluate(() => self.crossOriginIsolated);
-  check('served by python3 -m http.server (no headers) the page plays', status === 'playing' && isolated,
-    `${status}; isolated by the service worker: ${isolated}`);
+  check('served by python3 -m http.server (no headers) the page plays', status === 'playing' && isolated && shown,
+    `${status}; isolated by the service worker: ${isolated}; a picture on the canvas: ${shown}`);
   await browser.close();
 }
 
