@@ -295,6 +295,11 @@ void MainLoop::update_pause() {
 }
 
 PortView::Mark MainLoop::mark() const {
+#ifdef __EMSCRIPTEN__
+    // The browser's page records every session, so that the player can save it afterwards:
+    // there the mark would always be on and say nothing.
+    if (session_.recorder != nullptr) return PortView::Mark::none;
+#endif
     if (session_.recorder != nullptr) return PortView::Mark::recording;
     if (session_.playback != nullptr) return PortView::Mark::playing_back;
     return PortView::Mark::none;
