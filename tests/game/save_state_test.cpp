@@ -30,6 +30,12 @@ using Kind = InputEvent::Kind;
 
 constexpr int kSessionTicks = 20000;
 constexpr int kStateEvery = 250; // of the ticks at which a state can be taken
+// Under the sanitizers, which run the game ten to forty times slower, every fourth point.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kPointStride = 4;
+#else
+constexpr std::size_t kPointStride = 1;
+#endif
 
 InputEvent key(int tick, int code, bool down) {
     InputEvent event;
@@ -152,7 +158,7 @@ Trace run(const StatePoint* point, std::vector<StatePoint>* points) {
     std::size_t possible = 0;
     settings.after_tick = [&](const TickView& view) {
         trace.frames.push_back(frame_hash(view.machine));
-        if (points == nullptr || !view.can_take_state() || ++possible % kStateEvery != 0) return;
+        if (points == nullptr || !view.can_take_state() || ++possible % (kStateEvery * kPointStride) != 0) return;
         points->push_back(
             {view.machine.ticks_run(), view.samples_kept, std::make_shared<const SaveState>(view.take_state(), data)});
     };
@@ -165,15 +171,15 @@ TEST(SaveState, ARunFromAStateIsTheStraightRunFromItsTickOnEveryFrameAndSample) 
     std::vector<StatePoint> points;
     const Trace straight = run(nullptr, &points);
     ASSERT_EQ(straight.result.end.ticks, kSessionTicks) << "the session runs to its end";
-    ASSERT_GE(points.size(), 40u);
+    ASSERT_GE(points.size() * kPointStride, 40u);
     std::set<std::int32_t> levels;
     std::set<std::int32_t> lives;
     for (const StatePoint& point : points) {
         levels.insert(point.state->summary().level);
         lives.insert(point.state->summary().lives);
     }
-    EXPECT_GE(levels.size(), 5u) << "states on many levels";
-    EXPECT_GE(lives.size(), 3u) << "deaths between the states";
+    EXPECT_GE(levels.size(), kPointStride == 1 ? 5u : 3u) << "states on many levels";
+    EXPECT_GE(lives.size(), kPointStride == 1 ? 3u : 2u) << "deaths between the states";
 
     // The straight run's frames lie one a tick from tick 1; a run from tick T shows T first.
     const auto check = [&](const StatePoint& point) {
