@@ -11,6 +11,7 @@
 #include "settings/settings_file.h"
 #include "shell/input.h"
 #include "shell/port_menu_pages.h"
+#include "shell/rewind_view.h"
 
 namespace keld {
 namespace {
@@ -175,10 +176,66 @@ void MainLoop::set_states(StateControl* states) {
                             return MenuRequest::none;
                         }};
     };
-    menu_ = PortMenu(port_menu_pages(settings_, {state_item("Quick save", KeyRequest::quick_save),
-                                                 state_item("Quick load", KeyRequest::quick_load)}));
+    MenuItem rewind{"Rewind", nullptr, [this](int) {
+                        if (states_->rewind().empty()) {
+                            notices_.show("Nothing to rewind yet", pass_start_ns_);
+                        } else {
+                            rewind_view_.emplace(*states_);
+                        }
+                        return MenuRequest::none;
+                    }};
+    menu_ = PortMenu(port_menu_pages(settings_,
+                                     {state_item("Quick save", KeyRequest::quick_save),
+                                      state_item("Quick load", KeyRequest::quick_load),
+                                      {"Save state", nullptr, nullptr, static_cast<int>(kFirstStatePage)},
+                                      {"Load state", nullptr, nullptr, static_cast<int>(kFirstStatePage) + 1},
+                                      std::move(rewind)},
+                                     {slot_page("Save state", true), slot_page("Load state", false)}));
     if (session_.playback != nullptr && states_ != nullptr) {
         session_.playback->set_state_loader([this](const gw2::Bytes& file) { states_->load_recorded(file); });
+    }
+}
+
+// The numbered slots, each with what its state holds; choosing one saves into it or loads it.
+MenuPage MainLoop::slot_page(const char* title, bool saving) {
+    MenuPage page{title, {}};
+    for (int number = 1; number <= StateSlots::kSlotCount; ++number) {
+        MenuItem item{"Slot " + std::to_string(number),
+                      [this, number] {
+                          const StateSlots::Slot& slot = states_->slot(number);
+                          const std::string line = slot_line(slot);
+                          return line.substr(line.find(": ") + 2);
+                      },
+                      [this, number, saving](int step) {
+                          if (step != 1) return MenuRequest::none;
+                          const std::string problem = saving ? states_->save(number) : states_->load(number);
+                          const std::string done = saving ? "Saved in slot " : "Loaded slot ";
+                          notices_.show(problem.empty() ? done + std::to_string(number) : problem, pass_start_ns_);
+                          return problem.empty() && !saving ? MenuRequest::resume : MenuRequest::none;
+                      }};
+        item.steps = false;
+        page.items.push_back(std::move(item));
+    }
+    page.items.push_back({"Back", nullptr, nullptr, MenuItem::kBack});
+    return page;
+}
+
+// Over the rewind view left and right step through the moments, choosing resumes from the
+// one shown and going back returns to the menu with the game as it was.
+void MainLoop::rewind_command(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::left: rewind_view_->step(-1); break;
+    case MenuCommand::right: rewind_view_->step(+1); break;
+    case MenuCommand::choose: {
+        const std::string label = rewind_view_->label();
+        const std::string problem = states_->resume_from(rewind_view_->position());
+        notices_.show(problem.empty() ? "Rewound " + label.substr(1) : problem, pass_start_ns_);
+        close_menu();
+        break;
+    }
+    case MenuCommand::back: rewind_view_.reset(); break;
+    case MenuCommand::up:
+    case MenuCommand::down: break;
     }
 }
 
@@ -221,7 +278,9 @@ bool MainLoop::take_menu_key(const Event& event) {
         return true;
     }
     if (event.kind != EventKind::key_down) return true;
-    if (const std::optional<MenuCommand> command = menu_command_of(event)) menu_command(*command);
+    if (const std::optional<MenuCommand> command = menu_command_of(event)) {
+        rewind_view_ ? rewind_command(*command) : menu_command(*command);
+    }
     return true;
 }
 
@@ -249,6 +308,7 @@ const MenuPage& MainLoop::settings_page() const { return menu_.pages()[kSettings
 
 void MainLoop::close_menu() {
     menu_.close();
+    rewind_view_.reset();
     // The button that closed the menu must not also jump or fire.
     pad_.keep_held_from_game();
 }
@@ -262,6 +322,9 @@ void MainLoop::read_pad() {
         pad_to_menu();
     }
     if (menu_.is_open() || session_.playback != nullptr) return;
+    // The shoulders, which the game never reads: quick save on the right, quick load on the left.
+    if (pad_.pressed(PadButton::right_shoulder)) handle_key_request(KeyRequest::quick_save);
+    if (pad_.pressed(PadButton::left_shoulder)) handle_key_request(KeyRequest::quick_load);
     pad_.send_question_keys(machine_);
     copy_gamepad_state(present, pad_.for_game(), machine_);
 }
@@ -274,6 +337,10 @@ void MainLoop::pad_to_menu() {
     };
     for (const auto& [button, command] : kMoves) {
         if (!pad_.pressed(button) || !menu_.is_open()) continue;
+        if (rewind_view_) {
+            rewind_command(command);
+            continue;
+        }
         const std::vector<std::string> values = setting_values(settings_page());
         menu_command(command);
         tell_setting_change(values);
@@ -311,6 +378,7 @@ void MainLoop::update_overlay() {
     view.notice = notices_.current(pass_start_ns_);
     view.mark = mark();
     view.paused = paused_ && !menu_.is_open();
+    add_state_picture(view);
     if (view.empty()) {
         if (std::exchange(overlay_on_, false)) video_.set_overlay(nullptr, 1, platform_);
         return;
@@ -323,6 +391,26 @@ void MainLoop::update_overlay() {
     overlay_layout_ = layout;
     overlay_on_ = true;
     video_.set_overlay(&overlay_shown_, layout.scale, platform_);
+}
+
+// Rewinding shows the moment chosen in place of the game's picture, and the slots' pages
+// the picture of the slot chosen beside the menu.
+void MainLoop::add_state_picture(PortView& view) {
+    if (!menu_.is_open() || states_ == nullptr) return;
+    if (rewind_view_) {
+        view.menu = nullptr;
+        view.picture = {
+            &rewind_view_->picture(), Machine::kScreenWidth, Machine::kScreenHeight,
+            "Rewind " + rewind_view_->label() + "   Left/Right: step   Return: play on from here   Esc: back", true};
+        return;
+    }
+    const auto& pages = menu_.pages();
+    if (pages.size() <= kFirstStatePage || &menu_.page() < &pages[kFirstStatePage]) return;
+    const int number = menu_.selected() + 1;
+    if (number > StateSlots::kSlotCount) return;
+    const StateSlots::Slot& slot = states_->slot(number);
+    if (slot.thumbnail.empty()) return;
+    view.picture = {&slot.thumbnail, StateSlots::kThumbnailWidth, StateSlots::kThumbnailHeight, "", false};
 }
 
 KeyRequest MainLoop::key_request(const Event& event) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "shell/pass_pacer.h"
 #include "shell/port_menu.h"
 #include "shell/port_screen.h"
+#include "shell/rewind_view.h"
 #include "shell/screenshot.h"
 #include "shell/settings.h"
 #include "shell/sound_output.h"
@@ -74,6 +76,9 @@ private:
     void pad_to_menu();
     void open_menu();
     void close_menu();
+    MenuPage slot_page(const char* title, bool saving);
+    void rewind_command(MenuCommand command);
+    void add_state_picture(PortView& view);
     void obey(MenuRequest request);
     void update_pause();
     void update_overlay();
@@ -91,6 +96,7 @@ private:
     Settings& settings_;
     Session session_;
     StateControl* states_ = nullptr;
+    std::optional<RewindView> rewind_view_; // while the menu's Rewind steps through the moments
     std::string state_message_;
     TickClock clock_;
     SoundOutput sound_;

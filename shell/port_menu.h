@@ -19,7 +19,8 @@ struct MenuItem {
     // Chosen (step +1), or stepped left (-1) or right (+1) through a setting's values.
     // None for an item that opens a page.
     std::function<MenuRequest(int step)> act;
-    int page = -1; // the page this item opens, kBack for the page before, or -1
+    int page = -1;     // the page this item opens, kBack for the page before, or -1
+    bool steps = true; // its value changes with left and right (shown between arrows)
 
     static constexpr int kBack = -2;
 };

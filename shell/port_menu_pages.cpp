@@ -23,7 +23,8 @@ MenuItem setting_item(const gw2::SettingRow& row, Settings& settings) {
 
 } // namespace
 
-std::vector<MenuPage> port_menu_pages(Settings& settings, std::vector<MenuItem> state_items) {
+std::vector<MenuPage> port_menu_pages(Settings& settings, std::vector<MenuItem> state_items,
+                                      std::vector<MenuPage> state_pages) {
     MenuPage main{"KeldPort", {request_item("Resume", MenuRequest::resume)}};
     for (MenuItem& item : state_items) main.items.push_back(std::move(item));
     main.items.push_back({"Settings", nullptr, nullptr, static_cast<int>(kSettingsPage)});
@@ -35,7 +36,9 @@ std::vector<MenuPage> port_menu_pages(Settings& settings, std::vector<MenuItem> 
         if (row.in_menu) settings_page.items.push_back(setting_item(row, settings));
     }
     settings_page.items.push_back({"Back", nullptr, nullptr, MenuItem::kBack});
-    return {std::move(main), std::move(settings_page)};
+    std::vector<MenuPage> pages{std::move(main), std::move(settings_page)};
+    for (MenuPage& page : state_pages) pages.push_back(std::move(page));
+    return pages;
 }
 
 } // namespace keld

@@ -12,6 +12,9 @@ inline constexpr std::size_t kSettingsPage = 1;
 // The pages of the port's menu: Resume, the save-state items (given by the save-state
 // feature; none until it is there), Settings, Screenshot and Quit; then the settings.
 // The settings' items change `settings` itself.
-std::vector<MenuPage> port_menu_pages(Settings& settings, std::vector<MenuItem> state_items);
+// The save states' own pages (the slots) come after the settings, from page 2 on.
+inline constexpr std::size_t kFirstStatePage = 2;
+std::vector<MenuPage> port_menu_pages(Settings& settings, std::vector<MenuItem> state_items,
+                                      std::vector<MenuPage> state_pages = {});
 
 } // namespace keld

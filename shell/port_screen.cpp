@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/ega_colours.h"
 #include "shell/overlay_font.h"
 
 namespace keld {
@@ -41,7 +42,10 @@ void frame(OverlayImage& image, int x, int y, int width, int height, Colour colo
     image.fill(x + width - 1, y, 1, height, colour);
 }
 
-std::string value_text(const MenuItem& item) { return item.value ? "< " + item.value() + " >" : std::string(); }
+std::string value_text(const MenuItem& item) {
+    if (!item.value) return {};
+    return item.steps ? "< " + item.value() + " >" : item.value();
+}
 
 void draw_menu(const PortMenu& menu, OverlayImage& image) {
     image.fill(0, 0, image.width(), image.height(), kDim);
@@ -79,6 +83,26 @@ void draw_menu(const PortMenu& menu, OverlayImage& image) {
     strip(image, (image.width() - OverlayImage::text_width(hint)) / 2 - kMargin, top + height + kMargin, hint, kText);
 }
 
+// A picture of EGA colour indices, its top-left at x, y; the whole game picture lies where
+// the game's own does (centred, 320 × 200 of the overlay's 320 × 240 at least).
+void draw_picture(const PortView::Picture& picture, OverlayImage& image) {
+    const std::vector<std::uint8_t>& pixels = *picture.pixels;
+    if (pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) return;
+    const int left = picture.whole ? (image.width() - picture.width) / 2 : image.width() - picture.width - 2 * kMargin;
+    const int top = picture.whole ? (image.height() - picture.height) / 2 : 3 * kMargin + kCellHeight;
+    frame(image, left - 1, top - 1, picture.width + 2, picture.height + 2, kFrame);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const gw2::Rgb rgb = gw2::EGA_COLOURS[pixels[static_cast<std::size_t>(y * picture.width + x)] & 15];
+            image.fill(left + x, top + y, 1, 1, {rgb.r, rgb.g, rgb.b, 255});
+        }
+    }
+    if (picture.caption.empty()) return;
+    const int caption_top =
+        picture.whole ? image.height() - kMargin - 2 * kCellHeight - 4 : top + picture.height + kMargin;
+    strip(image, picture.whole ? kMargin : left - 1, caption_top, picture.caption, kTitle);
+}
+
 void draw_mark(PortView::Mark mark, OverlayImage& image) {
     if (mark == PortView::Mark::none) return;
     const bool recording = mark == PortView::Mark::recording;
@@ -104,6 +128,7 @@ void draw_port_view(const PortView& view, OverlayImage& image) {
               line, kText);
     }
     if (view.menu != nullptr && view.menu->is_open()) draw_menu(*view.menu, image);
+    if (view.picture.pixels != nullptr) draw_picture(view.picture, image);
     draw_mark(view.mark, image);
     if (!view.notice.empty()) strip(image, kMargin, image.height() - kMargin - kCellHeight - 2, view.notice, kText);
 }

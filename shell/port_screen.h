@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/overlay_image.h"
@@ -15,9 +17,19 @@ struct PortView {
     std::string notice;             // empty: none
     Mark mark = Mark::none;
     bool paused = false; // paused without the menu (the window is in the background)
+    // A picture of the game's over the rest: a save state's moment, in EGA colour indices.
+    struct Picture {
+        const std::vector<std::uint8_t>* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        std::string caption;
+        bool whole = false; // the game's whole picture, as rewinding shows it; else beside the menu
+    };
+    Picture picture;
 
     bool empty() const {
-        return (menu == nullptr || !menu->is_open()) && notice.empty() && mark == Mark::none && !paused;
+        return (menu == nullptr || !menu->is_open()) && notice.empty() && mark == Mark::none && !paused &&
+               picture.pixels == nullptr;
     }
 };
 

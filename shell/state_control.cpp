@@ -37,7 +37,14 @@ bool StateControl::can_load() const {
 
 std::string StateControl::save(int slot) {
     if (!can_save()) return kNotNow;
+    described_.erase(slot);
     return slots_.save(slot, take_state(*watch_.game(), machine_, synthesis_, data_crc_));
+}
+
+const StateSlots::Slot& StateControl::slot(int number) {
+    const auto found = described_.find(number);
+    if (found != described_.end()) return found->second;
+    return described_.emplace(number, slots_.describe(number, data_)).first->second;
 }
 
 std::string StateControl::load(int slot) {

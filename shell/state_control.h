@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ public:
     void load_recorded(const gw2::Bytes& file);
 
     const StateSlots& slots() const { return slots_; }
+    // The slot as the menu shows it, read once and again after each save into it.
+    const StateSlots::Slot& slot(int number);
     const gw2::GameData& data() const { return data_; }
 
 private:
@@ -59,6 +62,7 @@ private:
     StateSlots slots_;
     Recorder* recorder_;
     RewindBuffer rewind_;
+    std::map<int, StateSlots::Slot> described_;
     std::uint32_t data_crc_;
 };
 

@@ -59,7 +59,10 @@ same game game-again || fail "closing the menu did not bring the picture back"
 echo "Pause: the menu over the picture, and gone again"
 
 press Menu
-press Down # Quick save, Quick load, Settings
+press Down # Quick save, Quick load, Save state, Load state, Rewind, Settings
+press Down
+press Down
+press Down
 press Down
 press Down
 press Return

@@ -156,9 +156,11 @@ TEST(RecordedSession, PausesAndTheMenuAreInvisibleToTheGameAndItsReplay) {
     session.at(43, {key(EventKind::key_up, kSpace)});
     session.at(300, {key(EventKind::key_down, kRight)});
     session.at(320, {key(EventKind::key_down, host::kPause)}); // Right still held
-    // Down to Settings (past Quick save and Quick load), then the fourth setting a step on.
+    // Down to Settings (past the five items of the save states), then the fourth setting a step on.
     session.at(321, {key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kDown),
-                     key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kReturn)});
+                     key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kDown),
+                     key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kDown),
+                     key(EventKind::key_down, host::kReturn)});
     session.at(322, {key(EventKind::key_down, host::kDown), key(EventKind::key_down, host::kDown),
                      key(EventKind::key_down, host::kDown), key(EventKind::key_down, kLeft)});
     session.at(323, {key(EventKind::key_up, kRight), key(EventKind::key_down, kEscape)});

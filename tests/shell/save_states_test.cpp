@@ -263,5 +263,87 @@ TEST(MainLoopStates, TheChosenQuickKeysSaveAndLoadAndOtherwiseReachTheGame) {
     EXPECT_EQ(games, 2) << "one game thread resumed the state; a repeat loads nothing";
 }
 
+// The menu's slots and rewind, and the gamepad's shoulders, through the main loop.
+TEST(MainLoopStates, TheMenusSlotsRewindAndThePadsShouldersSaveLoadAndResume) {
+    const gw2::test::TempFolder folder;
+    Machine machine(sample_data());
+    GameWatch watch;
+    FakePlatform host;
+    host.step_ns = 14'268'200; // one tick a pass
+    host.quit_when_script_ends = false;
+    host.connected_pads = {4};
+    host.open_first_gamepad();
+    Settings settings;
+    MainLoop loop(host, machine, settings, true);
+    int games = 0;
+    const StateControl::GameStarter start = [&](std::shared_ptr<const SaveState> state) -> Machine::GameFunction {
+        ++games;
+        return [&, state](Machine& m) {
+            Game game(m, sample_data(), GameOptions{});
+            if (state) state->restore_game(game);
+            watch.run(game);
+        };
+    };
+    StateControl control(machine, sample_data(), loop.synthesis(), watch, start, StateSlots(folder.file("states")));
+    loop.set_states(&control);
+    machine.start_game_thread(start(nullptr));
+    const auto press = [](int scancode) {
+        Event down;
+        down.kind = EventKind::key_down;
+        down.scancode = scancode;
+        Event up = down;
+        up.kind = EventKind::key_up;
+        return std::vector<Event>{down, up};
+    };
+    const auto pass = [&](std::vector<Event> events) {
+        host.event_batches.push_back(std::move(events));
+        EXPECT_TRUE(loop.run_pass());
+    };
+    const auto keys = [&](std::initializer_list<int> scancodes) {
+        for (const int scancode : scancodes) pass(press(scancode));
+    };
+    for (int i = 0; i < 60; ++i) pass({});
+    const std::vector<Event> space = press(host::kSpace);
+    pass({space[0]}); // held over a tick: the title looks at the key, not at a press
+    pass({space[1]});
+    for (int i = 0; i < 500; ++i) pass({});
+    ASSERT_TRUE(control.can_save());
+
+    // Pause, down to Save state, slot 2.
+    keys({host::kPause, host::kDown, host::kDown, host::kDown, host::kReturn, host::kDown, host::kReturn});
+    EXPECT_EQ(loop.notice(), "Saved in slot 2");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("states/slot-2.state")));
+    EXPECT_EQ(control.slot(2).summary.level, 1);
+    keys({host::kEscape, host::kEscape});
+    for (int i = 0; i < 100; ++i) pass({});
+
+    // Load state, slot 2: the menu closes and the game goes on from the state.
+    keys({host::kPause, host::kDown, host::kDown, host::kDown, host::kDown, host::kReturn, host::kDown, host::kReturn});
+    EXPECT_EQ(loop.notice(), "Loaded slot 2");
+    EXPECT_EQ(games, 2);
+    for (int i = 0; i < 100; ++i) pass({});
+
+    // Rewind: three moments back, then play on from there.
+    ASSERT_GT(control.rewind().size(), 3u);
+    keys({host::kPause, host::kDown, host::kDown, host::kDown, host::kDown, host::kDown, host::kReturn, host::kLeft,
+          host::kLeft, host::kLeft});
+    EXPECT_EQ(games, 2) << "stepping loads nothing";
+    keys({host::kReturn});
+    EXPECT_EQ(games, 3);
+    EXPECT_EQ(loop.notice().substr(0, 8), "Rewound ");
+    for (int i = 0; i < 60; ++i) pass({});
+
+    // The right shoulder saves into the quick slot, the left one loads it.
+    host.pad_state = GamepadState{.right_shoulder = true};
+    pass({});
+    host.pad_state = GamepadState{};
+    pass({});
+    EXPECT_EQ(loop.notice(), "State saved");
+    host.pad_state = GamepadState{.left_shoulder = true};
+    pass({});
+    EXPECT_EQ(loop.notice(), "State loaded");
+    EXPECT_EQ(games, 4);
+}
+
 } // namespace
 } // namespace keld
