@@ -399,9 +399,12 @@ void MainLoop::add_state_picture(PortView& view) {
     if (!menu_.is_open() || states_ == nullptr) return;
     if (rewind_view_) {
         view.menu = nullptr;
-        view.picture = {
-            &rewind_view_->picture(), Machine::kScreenWidth, Machine::kScreenHeight,
-            "Rewind " + rewind_view_->label() + "   Left/Right: step   Return: play on from here   Esc: back", true};
+        view.picture = {&rewind_view_->picture(),
+                        Machine::kScreenWidth,
+                        Machine::kScreenHeight,
+                        "Rewind " + rewind_view_->label(),
+                        "Left/Right: step   Return: play on   Esc: back",
+                        true};
         return;
     }
     const auto& pages = menu_.pages();
@@ -410,7 +413,7 @@ void MainLoop::add_state_picture(PortView& view) {
     if (number > StateSlots::kSlotCount) return;
     const StateSlots::Slot& slot = states_->slot(number);
     if (slot.thumbnail.empty()) return;
-    view.picture = {&slot.thumbnail, StateSlots::kThumbnailWidth, StateSlots::kThumbnailHeight, "", false};
+    view.picture = {&slot.thumbnail, StateSlots::kThumbnailWidth, StateSlots::kThumbnailHeight, "", "", false};
 }
 
 KeyRequest MainLoop::key_request(const Event& event) {

@@ -83,24 +83,36 @@ void draw_menu(const PortMenu& menu, OverlayImage& image) {
     strip(image, (image.width() - OverlayImage::text_width(hint)) / 2 - kMargin, top + height + kMargin, hint, kText);
 }
 
-// A picture of EGA colour indices, its top-left at x, y; the whole game picture lies where
-// the game's own does (centred, 320 × 200 of the overlay's 320 × 240 at least).
+// A picture of EGA colour indices: beside the menu at its own size, or in place of the game's
+// picture, stretched as the game's 4:3 picture is, so that it covers the game's.
 void draw_picture(const PortView::Picture& picture, OverlayImage& image) {
     const std::vector<std::uint8_t>& pixels = *picture.pixels;
     if (pixels.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) return;
-    const int left = picture.whole ? (image.width() - picture.width) / 2 : image.width() - picture.width - 2 * kMargin;
-    const int top = picture.whole ? (image.height() - picture.height) / 2 : 3 * kMargin + kCellHeight;
-    frame(image, left - 1, top - 1, picture.width + 2, picture.height + 2, kFrame);
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const gw2::Rgb rgb = gw2::EGA_COLOURS[pixels[static_cast<std::size_t>(y * picture.width + x)] & 15];
+    int width = picture.width;
+    int height = picture.height;
+    int left = image.width() - width - 2 * kMargin;
+    int top = 2 * kMargin; // above the menu's panel
+    if (picture.whole) {
+        height = std::min(image.height(), image.width() * 3 / 4);
+        width = height * 4 / 3;
+        left = (image.width() - width) / 2;
+        top = (image.height() - height) / 2;
+    } else {
+        frame(image, left - 1, top - 1, width + 2, height + 2, kFrame);
+    }
+    for (int y = 0; y < height; ++y) {
+        const int row = y * picture.height / height;
+        for (int x = 0; x < width; ++x) {
+            const auto at = static_cast<std::size_t>(row * picture.width + x * picture.width / width);
+            const gw2::Rgb rgb = gw2::EGA_COLOURS[pixels[at] & 15];
             image.fill(left + x, top + y, 1, 1, {rgb.r, rgb.g, rgb.b, 255});
         }
     }
-    if (picture.caption.empty()) return;
-    const int caption_top =
-        picture.whole ? image.height() - kMargin - 2 * kCellHeight - 4 : top + picture.height + kMargin;
-    strip(image, picture.whole ? kMargin : left - 1, caption_top, picture.caption, kTitle);
+    if (!picture.caption.empty()) strip(image, left + kMargin, top + kMargin, picture.caption, kTitle);
+    if (!picture.hint.empty()) {
+        strip(image, (image.width() - OverlayImage::text_width(picture.hint)) / 2 - kMargin,
+              top + height - kMargin - kCellHeight - 2, picture.hint, kText);
+    }
 }
 
 void draw_mark(PortView::Mark mark, OverlayImage& image) {

@@ -41,8 +41,10 @@ std::string slot_line(const StateSlots::Slot& slot) {
     if (!slot.used) return line + "empty";
     if (!slot.problem.empty()) return line + slot.problem;
     const StateSummary& s = slot.summary;
-    return line + "level " + std::to_string(s.level) + ", " + std::to_string(s.score) + " points, " +
-           std::to_string(s.lives) + (s.lives == 1 ? " life" : " lives") + (slot.date.empty() ? "" : ", " + slot.date);
+    // Short enough for the menu's width: the date without its year.
+    const std::string date = slot.date.size() > 5 ? slot.date.substr(5) : slot.date;
+    return line + "level " + std::to_string(s.level) + ", " + std::to_string(s.score) + " pts, " +
+           std::to_string(s.lives) + (s.lives == 1 ? " life" : " lives") + (date.empty() ? "" : ", " + date);
 }
 
 } // namespace keld

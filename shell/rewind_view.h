@@ -35,7 +35,7 @@ private:
     std::vector<std::uint8_t> picture_;
 };
 
-// One line for a slot of the menu: "Slot 1: level 3, 1200 points, 3 lives, 2027-01-03 14:05",
+// One line for a slot of the menu: "Slot 1: level 3, 1200 pts, 3 lives, 01-03 14:05",
 // "Slot 2: empty" or the reason its file does not load.
 std::string slot_line(const StateSlots::Slot& slot);
 

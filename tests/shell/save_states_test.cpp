@@ -140,7 +140,7 @@ TEST(StateControl, SavesIntoASlotAndLoadsItBackAsItWas) {
     session.run_to(400);
     ASSERT_EQ(session.control->save(1), "");
     const StateSlots::Slot slot = session.control->slots().describe(1, sample_data());
-    EXPECT_EQ(slot_line(slot), "Slot 1: level 1, 0 points, 4 lives, " + slot.date);
+    EXPECT_EQ(slot_line(slot), "Slot 1: level 1, 0 pts, 4 lives, " + slot.date.substr(5));
     EXPECT_EQ(slot_line(session.control->slots().describe(3, sample_data())), "Slot 3: empty");
     EXPECT_TRUE(slot.used);
     EXPECT_EQ(slot.problem, "");
