@@ -132,9 +132,11 @@ public:
     // when it cannot tell. Call after init().
     virtual bool gpu_may_render() = 0;
     // A resizable window that presents through the given path (with its renderer, or with
-    // the window's own pixels); opening again replaces the window. On false, error_text()
-    // says why.
+    // the window's own pixels); opening again replaces the window. It stays hidden until
+    // show_window, so that a window replaced once its renderer is known never flashes on
+    // screen. On false, error_text() says why.
     virtual bool open_window(const std::string& title, int width, int height, PresentPath path) = 0;
+    virtual void show_window() = 0;
     // The renderer's name and, for OpenGL, the GL_RENDERER of its context ("opengl
     // llvmpipe (LLVM 15.0.6, 256 bits)"); "" without a renderer.
     virtual std::string renderer_name() = 0;

@@ -89,16 +89,19 @@ public:
         } else {
             SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
         }
-        // Hidden until the renderer is made: making one may destroy the window and create
-        // another (for OpenGL), which would otherwise flash on screen.
+        // Hidden until shown: making a renderer may destroy the window and create another
+        // (for OpenGL), and the caller may replace it once it knows what the renderer draws on.
         window_.reset(Api::create_hidden_window(title.c_str(), width, height));
         if (!window_) return false;
         if (path == PresentPath::renderer) {
             renderer_.reset(Api::create_renderer(window_.get()));
             if (!renderer_) return false;
         }
-        SDL_ShowWindow(window_.get());
         return true;
+    }
+
+    void show_window() {
+        if (window_) SDL_ShowWindow(window_.get());
     }
 
     std::string renderer_name() const {

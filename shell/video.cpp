@@ -37,6 +37,7 @@ std::optional<PresentPath> open_presenting_window(Platform& platform, const std:
         path = PresentPath::window_surface;
         if (!platform.open_window(title, width, height, path)) return std::nullopt;
     }
+    platform.show_window();
     return path;
 }
 

@@ -36,6 +36,8 @@ bool FakePlatform::open_window(const std::string& title, int width, int height, 
     return !window_fails;
 }
 
+void FakePlatform::show_window() { calls.push_back("show_window"); }
+
 std::string FakePlatform::renderer_name() { return path_ == PresentPath::renderer ? renderer : ""; }
 void FakePlatform::set_minimum_window_size(int width, int height) {
     calls.push_back("minimum_window_size " + std::to_string(width) + "x" + std::to_string(height));

@@ -92,6 +92,7 @@ public:
     std::string base_folder() override;
     bool gpu_may_render() override { return gpu; }
     bool open_window(const std::string& title, int width, int height, PresentPath path) override;
+    void show_window() override;
     std::string renderer_name() override;
     PixelSize output_size() override { return window_size; }
     void set_minimum_window_size(int width, int height) override;

@@ -140,6 +140,8 @@ public:
         return video_.open_window(title, width, height, path);
     }
 
+    void show_window() override { video_.show_window(); }
+
     std::string renderer_name() override { return video_.renderer_name(); }
 
     PixelSize output_size() override { return video_.output_size(); }

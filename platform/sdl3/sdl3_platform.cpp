@@ -133,6 +133,8 @@ public:
         return true;
     }
 
+    void show_window() override { video_.show_window(); }
+
     std::string renderer_name() override { return video_.renderer_name(); }
 
     PixelSize output_size() override { return video_.output_size(); }

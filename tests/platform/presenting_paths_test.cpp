@@ -66,6 +66,7 @@ protected:
         const std::unique_ptr<Platform> platform = make_host_platform();
         EXPECT_TRUE(platform->init()) << platform->error_text();
         EXPECT_TRUE(platform->open_window("Grimwold", width, height, path)) << platform->error_text();
+        platform->show_window();
         gw2::GameData data;
         Machine machine(data);
         draw_pattern(machine);

@@ -97,6 +97,7 @@ public:
     bool open_window(const std::string& t, int w, int h, PresentPath p) override {
         return host_->open_window(t, w, h, p);
     }
+    void show_window() override { host_->show_window(); }
     std::string renderer_name() override { return host_->renderer_name(); }
     PixelSize output_size() override { return host_->output_size(); }
     void set_window_icon(std::span<const std::uint8_t> rgba) override { host_->set_window_icon(rgba); }

@@ -15,6 +15,7 @@ class Sdl2Host : public test::SdlHost {};
 TEST_F(Sdl2Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     ASSERT_TRUE(platform->init());
     ASSERT_TRUE(platform->open_window("Grimwold", 320, 200, PresentPath::renderer));
+    platform->show_window();
     Event drained;
     while (platform->poll_event(drained)) {
     }
@@ -53,6 +54,7 @@ TEST_F(Sdl2Host, HidingTheWindowLeavesFullScreen) {
     ASSERT_TRUE(platform->init());
     platform->hide_window(); // without a window: nothing to do
     ASSERT_TRUE(platform->open_window("Grimwold", 320, 200, PresentPath::renderer));
+    platform->show_window();
     SDL_Window* window = nullptr;
     for (Uint32 id = 1; id < 16 && !window; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);

@@ -25,6 +25,7 @@ protected:
 TEST_F(Sdl3Host, TranslatesTheEventsTheProgramHandlesAndSkipsTheRest) {
     ASSERT_TRUE(platform->init());
     ASSERT_TRUE(platform->open_window("Grimwold", 320, 200, PresentPath::renderer));
+    platform->show_window();
     Event drained;
     while (platform->poll_event(drained)) {
     }

@@ -21,6 +21,7 @@ using test::SdlHost;
 TEST_F(SdlHost, OpensWindowTextureAndAudioAndPresentsFrames) {
     ASSERT_TRUE(platform->init()) << platform->error_text();
     ASSERT_TRUE(platform->open_window("Grimwold", 960, 720, PresentPath::renderer)) << platform->error_text();
+    platform->show_window();
     platform->set_window_icon(std::vector<std::uint8_t>(32 * 32 * 4, 255));
     platform->set_vsync(true);
     platform->set_fullscreen(false);
@@ -37,6 +38,7 @@ TEST_F(SdlHost, OpensWindowTextureAndAudioAndPresentsFrames) {
 
     // The same window through its own pixels.
     ASSERT_TRUE(platform->open_window("Grimwold", 960, 720, PresentPath::window_surface)) << platform->error_text();
+    platform->show_window();
     EXPECT_EQ(platform->renderer_name(), "");
     const WindowPixels target = platform->window_pixels();
     ASSERT_NE(target.pixels, nullptr) << platform->error_text();

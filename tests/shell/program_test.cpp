@@ -83,6 +83,7 @@ TEST(Program, StartsUpInOrderAndEndsAfterThePassInWhichTheWindowCloses) {
                                                "preference_folder KeldPort KELD",
                                                "base_folder",
                                                "open_window Grimwold 960x720 renderer",
+                                               "show_window",
                                                "minimum_window_size 320x240",
                                                "vsync on",
                                                "fullscreen off",
