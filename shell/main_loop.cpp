@@ -368,6 +368,7 @@ PortView::Mark MainLoop::mark() const {
     if (session_.recorder != nullptr) return PortView::Mark::none;
 #endif
     if (session_.recorder != nullptr) return PortView::Mark::recording;
+    if (playback_ended_ns_) return PortView::Mark::playback_ended;
     if (session_.playback != nullptr) return PortView::Mark::playing_back;
     return PortView::Mark::none;
 }
@@ -424,15 +425,17 @@ KeyRequest MainLoop::key_request(const Event& event) {
 
 int MainLoop::run_ticks() {
     pass_start_ns_ = platform_.now_ns();
-    if (paused_) {
+    if (paused_ || playback_ended_ns_) {
         clock_.hold_pass(pass_start_ns_);
+        // The last picture stays, marked, for the time of a notice, then the run ends.
+        if (playback_ended_ns_ && pass_start_ns_ - *playback_ended_ns_ >= Notices::kShownNs) running_ = false;
         return 0;
     }
     clock_.begin_pass(pass_start_ns_);
     int ticks = 0;
     while (running_ && clock_.take_tick()) {
         if (session_.playback != nullptr && !session_.playback->before_tick(machine_)) {
-            running_ = false; // the recording has ended
+            playback_ended_ns_ = pass_start_ns_; // the recording has ended
             break;
         }
         if (!machine_.run_frame()) {

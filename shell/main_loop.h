@@ -117,6 +117,7 @@ private:
     bool paused_ = false;
     bool running_ = true;
     bool game_ended_ = false;
+    std::optional<std::uint64_t> playback_ended_ns_; // when the recording being played ran out
     std::uint64_t pass_start_ns_ = 0;
 };
 

@@ -276,7 +276,7 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     recorded.at(399, {Event{EventKind::quit}});
     ASSERT_EQ(recorded.run("--record"), 0);
 
-    Session played(500);
+    Session played(700);
     played.recording = recorded.recording;
     played.at(20, {key(EventKind::key_down, kEscape)}); // would ask to quit
     played.at(30, {key(EventKind::key_down, kY), Event{EventKind::focus_lost}});
@@ -296,9 +296,12 @@ TEST(PlayedBackSession, PlaysTheRecordingIgnoringThePlayersKeysButNotTheHotkeys)
     ASSERT_TRUE(std::filesystem::is_directory(screenshots));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(screenshots), std::filesystem::directory_iterator{}),
               1);
-    // It ends with the recording, well before its own script, on the same picture.
-    EXPECT_EQ(played.host.passes, recorded.host.passes);
+    // It ends with the recording, on the same picture, once that picture has stood marked
+    // as ended for two seconds (140 ticks' time: the passes go on without ticks), well
+    // before its own script.
+    EXPECT_EQ(played.host.passes - recorded.host.passes, 141);
     EXPECT_EQ(recorded.host.uploads.back(), played.host.uploads.back());
+    EXPECT_FALSE(played.host.overlay.rgba.empty()) << "the mark of the ended playback";
 }
 
 TEST(PlayedBackSession, ClosedEarlyItSaysHowFarItGot) {
