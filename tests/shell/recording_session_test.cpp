@@ -332,5 +332,36 @@ TEST(PlayedBackSession, ARecordingOfAnotherDataSetIsRefusedWithItsMessage) {
     EXPECT_EQ(session.host.count("open_window Grimwold 960x720 renderer"), 0);
 }
 
+// Quick save and quick load while recording: the load is a state line of the recording, and
+// the recording replays to its end line; played back in keld, it runs to its end too.
+TEST(RecordedSession, AQuickSaveAndAQuickLoadReplayToTheEndLine) {
+    Session session(700);
+    session.host.preference = session.folder.path().string();
+    session.steps.load_settings = [](const std::filesystem::path&, Settings& settings) {
+        settings.pause_unfocused = false;
+        settings.quick_save_key = 1; // f6
+        settings.quick_load_key = 2; // f7
+    };
+    session.at(60, {key(EventKind::key_down, kSpace)}); // the title's loop runs from tick 48
+    session.at(63, {key(EventKind::key_up, kSpace)});
+    session.at(400, {key(EventKind::key_down, kRight)}); // in level play
+    session.at(420, {key(EventKind::key_down, host::kF6), key(EventKind::key_up, host::kF6)});
+    session.at(470, {key(EventKind::key_up, kRight)});
+    session.at(520, {key(EventKind::key_down, host::kF7), key(EventKind::key_up, host::kF7)});
+    session.at(699, {Event{EventKind::quit}});
+
+    ASSERT_EQ(session.run("--record"), 0);
+    const std::string text = gw2::test::read_text(session.recording);
+    EXPECT_NE(text.find("\n520 state a2VsZC1zdGF0ZSAx"), std::string::npos) << "the load, as a state line";
+    EXPECT_NE(text.find("\n520 up 77\n"), std::string::npos) << "Right, held in the state, let go";
+    const gw2::test::ToolRun run = replay(session.recording);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, as_play_output(session.end_line()));
+
+    Session playback(720);
+    playback.recording = session.recording;
+    EXPECT_EQ(playback.run("--playback"), 0);
+}
+
 } // namespace
 } // namespace keld
