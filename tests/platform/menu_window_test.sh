@@ -46,16 +46,28 @@ same() {
   awk -v mean="$mean" 'BEGIN { exit !(mean == 0) }'
 }
 
+# shot_until NAME WANTED OTHER: takes the picture NAME until it is (WANTED "same") or is not
+# ("other") the picture OTHER, for up to 10 seconds: a loaded machine may take a while to draw.
+shot_until() {
+  for _ in $(seq 50); do
+    shot "$1"
+    if [ "$2" = same ]; then same "$1" "$3" && return 0; else ! same "$1" "$3" && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
 xdotool windowsize --sync "$window" 640 480
 expect_size 640x480 "resized"
 sleep 1.5 # the title screen drawn, and settled
 shot game
+shot_until game-settled same game || fail "the title screen does not settle"
 press Pause
+shot_until menu-640x480 other game || fail "the menu did not show"
+sleep 0.5
 shot menu-640x480
 press Pause
-shot game-again
-! same game menu-640x480 || fail "the menu did not show"
-same game game-again || fail "closing the menu did not bring the picture back"
+shot_until game-again same game || fail "closing the menu did not bring the picture back"
 echo "Pause: the menu over the picture, and gone again"
 
 press Menu
