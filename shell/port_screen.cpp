@@ -108,7 +108,11 @@ void draw_picture(const PortView::Picture& picture, OverlayImage& image) {
             image.fill(left + x, top + y, 1, 1, {rgb.r, rgb.g, rgb.b, 255});
         }
     }
-    if (!picture.caption.empty()) strip(image, left + kMargin, top + kMargin, picture.caption, kTitle);
+    if (!picture.caption.empty()) {
+        // Top right: the game keeps its shell count at the top left.
+        const int caption_left = left + width - OverlayImage::text_width(picture.caption) - 3 * kMargin;
+        strip(image, caption_left, top + kMargin, picture.caption, kTitle);
+    }
     if (!picture.hint.empty()) {
         strip(image, (image.width() - OverlayImage::text_width(picture.hint)) / 2 - kMargin,
               top + height - kMargin - kCellHeight - 2, picture.hint, kText);

@@ -22,7 +22,7 @@ struct PortView {
         const std::vector<std::uint8_t>* pixels = nullptr;
         int width = 0;
         int height = 0;
-        std::string caption; // over its top-left corner
+        std::string caption; // over its top-right corner
         std::string hint;    // along the bottom
         bool whole = false;  // in place of the game's picture, as rewinding shows it; else beside the menu
     };
