@@ -198,8 +198,8 @@ expect_status "$ready_status"
 lines=$(wc -l < "$sample/Assets/MANIFEST.TXT")
 [ "$lines" = 20 ] || fail "MANIFEST.TXT has $lines lines"
 head -n 1 "$sample/Assets/MANIFEST.TXT" | grep -q '^KeldPort assets 1' || fail "MANIFEST.TXT has no header"
-# The extraction's lock file stays beside the assets it guards.
-files=$(find "$sample/Assets" -type f ! -name .extraction.lock | wc -l)
+# The extraction's lock file goes with the extraction: nothing but the assets is left.
+files=$(find "$sample/Assets" -type f | wc -l)
 [ "$files" = 19 ] || fail "the Assets folder holds $files files, not 19"
 screenshot "$window" 5-assets-extracted
 click_quit
