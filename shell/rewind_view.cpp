@@ -30,7 +30,7 @@ void RewindView::show() {
 std::string RewindView::label() const {
     if (count_ == 0) return "";
     const RewindBuffer& rewind = states_.rewind();
-    const double ticks = static_cast<double>(rewind.at(count_ - 1).tick - rewind.at(position_).tick);
+    const double ticks = static_cast<double>(rewind.tick_at(count_ - 1) - rewind.tick_at(position_));
     char text[32];
     std::snprintf(text, sizeof text, "-%.1f s", ticks * TickClock::kTickPeriodNs / 1e9);
     return text;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,33 +30,71 @@
 namespace keld {
 namespace {
 
+// A state of `size` bytes that, as a game's state does, changes a little from tick to tick:
+// a counter, a few moving bytes and, every `whole_change` ticks, everything.
+gw2::Bytes changing_state(std::uint64_t tick, std::size_t size, std::uint64_t whole_change = 0) {
+    gw2::Bytes state(size, static_cast<std::uint8_t>(whole_change != 0 ? tick / whole_change : 0));
+    for (std::size_t i = 0; i < 8 && i < size; ++i) state[i] = static_cast<std::uint8_t>(tick >> (8 * i));
+    for (std::size_t at = (tick * 7919) % size, n = 0; n < 40; ++n, at = (at + 97) % size)
+        state[at] = static_cast<std::uint8_t>(tick + n);
+    return state;
+}
+
 TEST(RewindBuffer, KeepsTheLastMinuteAFewTicksApartWithinItsBudget) {
     RewindBuffer small;
     for (std::uint64_t tick = 1; tick <= 10000; ++tick) {
         // Every seventh tick no state can be taken: the next one that can is taken instead.
-        small.after_tick(tick, tick % 7 != 0, [] { return gw2::Bytes(1000); });
+        small.after_tick(tick, tick % 7 != 0, [&] { return changing_state(tick, 1000); });
     }
     ASSERT_FALSE(small.empty());
-    EXPECT_EQ(small.at(small.size() - 1).tick, 9997u);
-    EXPECT_GE(small.at(0).tick, 10000 - RewindBuffer::kSpanTicks);
-    EXPECT_LE(small.at(0).tick, 10000 - RewindBuffer::kSpanTicks + RewindBuffer::kEveryTicks + 1);
+    EXPECT_EQ(small.tick_at(small.size() - 1), 9997u);
+    EXPECT_GE(small.tick_at(0), 10000 - RewindBuffer::kSpanTicks);
+    EXPECT_LE(small.tick_at(0), 10000 - RewindBuffer::kSpanTicks + RewindBuffer::kEveryTicks + 1);
     for (std::size_t i = 1; i < small.size(); ++i) {
-        EXPECT_GE(small.at(i).tick - small.at(i - 1).tick, RewindBuffer::kEveryTicks);
-        EXPECT_LE(small.at(i).tick - small.at(i - 1).tick, RewindBuffer::kEveryTicks + 1);
+        EXPECT_GE(small.tick_at(i) - small.tick_at(i - 1), RewindBuffer::kEveryTicks);
+        EXPECT_LE(small.tick_at(i) - small.tick_at(i - 1), RewindBuffer::kEveryTicks + 1);
     }
-    EXPECT_EQ(small.bytes(), small.size() * 1000);
+    // Every moment comes back exactly as it was taken, the oldest (made whole when the one
+    // before it was dropped) included.
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        const RewindBuffer::Moment moment = small.at(i);
+        ASSERT_EQ(moment.state, changing_state(moment.tick, 1000)) << "moment " << i;
+    }
+    EXPECT_LT(small.bytes(), small.size() * 1000 / 3) << "the moments are kept as their differences";
 
+    // States that change whole each time are kept whole: the budget bounds them.
     RewindBuffer large;
-    for (std::uint64_t tick = 1; tick <= 10000; ++tick) large.after_tick(tick, true, [] { return gw2::Bytes(100000); });
+    for (std::uint64_t tick = 1; tick <= 10000; ++tick)
+        large.after_tick(tick, true, [&] { return changing_state(tick, 100000, 1); });
     EXPECT_LE(large.bytes(), RewindBuffer::kBudgetBytes);
-    EXPECT_EQ(large.size(), RewindBuffer::kBudgetBytes / 100000);
+    EXPECT_GE(large.size(), RewindBuffer::kBudgetBytes / 100000 - 2);
+    EXPECT_EQ(large.at(0).state, changing_state(large.tick_at(0), 100000, 1));
 
     large.keep_up_to(10);
     EXPECT_EQ(large.size(), 11u);
-    const std::uint64_t resumed = large.at(10).tick;
+    const std::uint64_t resumed = large.tick_at(10);
     EXPECT_LT(resumed, 10000u);
     large.after_tick(10001, true, [] { return gw2::Bytes(5); });
     EXPECT_EQ(large.size(), 12u) << "the new course goes on from the moment resumed";
+    EXPECT_EQ(large.at(10).state, changing_state(resumed, 100000, 1));
+    EXPECT_EQ(large.at(11).state, gw2::Bytes(5));
+}
+
+TEST(RewindBuffer, ANewCourseTakesItsDifferencesFromTheMomentResumed) {
+    RewindBuffer buffer;
+    for (std::uint64_t tick = 0; tick < 14 * 25; tick += 14)
+        buffer.after_tick(tick, true, [&] { return changing_state(tick, 3000); });
+    ASSERT_EQ(buffer.size(), 25u);
+    buffer.keep_up_to(13); // inside a run of differences
+    for (std::uint64_t tick = 14 * 14; tick < 14 * 44; tick += 14)
+        buffer.after_tick(tick, true, [&] { return changing_state(tick, 2000 + tick % 3); });
+    ASSERT_EQ(buffer.size(), 44u);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        const RewindBuffer::Moment moment = buffer.at(i);
+        const gw2::Bytes expected =
+            i <= 13 ? changing_state(moment.tick, 3000) : changing_state(moment.tick, 2000 + moment.tick % 3);
+        ASSERT_EQ(moment.state, expected) << "moment " << i;
+    }
 }
 
 gw2::GameData& sample_data() {
@@ -165,6 +204,32 @@ TEST(StateControl, SavesIntoASlotAndLoadsItBackAsItWas) {
     EXPECT_EQ(session.control->load(2),
               "the save state is of another version (keld-state 9; this program reads keld-state 1)");
     EXPECT_EQ(session.watch.game(), before) << "nothing changed";
+}
+
+TEST(StateControl, AMinuteOfLevelPlayTakesAFewMegabytesOfRewind) {
+    const gw2::test::TempFolder folder;
+    Session session(folder.file("states"));
+    session.run_to(400);
+    // Walking to and fro and jumping for a minute and more: the view scrolls, objects move.
+    for (std::uint64_t from = 400; from < 400 + RewindBuffer::kSpanTicks + 700; from += 140) {
+        const bool right = (from / 140) % 2 == 0;
+        session.machine.key_event(right ? xt::kRight : xt::kLeft, true);
+        session.machine.key_event(xt::kCtrl, true);
+        session.run_to(from + 20);
+        session.machine.key_event(xt::kCtrl, false);
+        session.run_to(from + 139);
+        session.machine.key_event(right ? xt::kRight : xt::kLeft, false);
+        session.run_to(from + 140);
+    }
+    const RewindBuffer& rewind = session.control->rewind();
+    ASSERT_GT(rewind.size(), 250u);
+    const std::uint64_t span = rewind.tick_at(rewind.size() - 1) - rewind.tick_at(0);
+    std::size_t whole_bytes = 0;
+    for (std::size_t i = 0; i < rewind.size(); ++i) whole_bytes += rewind.at(i).state.size();
+    std::printf("rewind: %zu moments over %.1f s in %zu bytes (%zu bytes as whole states)\n", rewind.size(),
+                static_cast<double>(span) / 70.086, rewind.bytes(), whole_bytes);
+    EXPECT_GE(span, RewindBuffer::kSpanTicks - RewindBuffer::kEveryTicks) << "the whole minute is kept";
+    EXPECT_LT(rewind.bytes(), std::size_t{4} << 20);
 }
 
 TEST(StateControl, RewindsToAMomentOfTheLastMinuteAndTheRecordingReplaysIt) {
