@@ -2,47 +2,18 @@
 // tick of play (BM_PlaySampleGame's time per tick): rewind takes one every few ticks.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-#include "assets/data_set.h"
-#include "formats/crc32.h"
 #include "game/save_state.h"
-#include "machine/scan_codes.h"
-#include "tools/keld_tool/play.h"
-#include "tools/sample_data/sample_data.h"
+#include "tests/game/sample_level_state.h"
 
 namespace {
 
-struct LevelInPlay {
-    gw2::GameData data;
-    std::uint32_t crc = 0;
-    gw2::Bytes file;
-};
+using LevelInPlay = gw2::test::SampleLevelState;
 
 // A state of level 1 with the hero walking, taken by a headless run.
 LevelInPlay& level_in_play() {
-    static LevelInPlay made = [] {
-        LevelInPlay s;
-        const auto folder = std::filesystem::temp_directory_path() / "keld-state-bench-game";
-        keld::sample::write_sample_data(folder.string());
-        s.data = gw2::load_game_data(folder.string());
-        std::filesystem::remove_all(folder);
-        s.crc = gw2::crc32(s.data.image);
-        keld::tool::PlaySettings settings;
-        settings.ticks = 400;
-        keld::InputEvent space;
-        space.tick = 60;
-        space.code = keld::xt::kSpace;
-        keld::InputEvent right = space;
-        right.tick = 300;
-        right.code = keld::xt::kRight;
-        settings.input = {space, right};
-        settings.save_state_tick = 390;
-        settings.on_save_state = [&](const gw2::Bytes& state) { s.file = state; };
-        keld::tool::play(s.data, settings);
-        return s;
-    }();
+    static LevelInPlay made = gw2::test::sample_level_state("keld-state-bench-game");
     return made;
 }
 

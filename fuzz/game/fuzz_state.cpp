@@ -10,18 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "assets/data_set.h"
 #include "formats/crc32.h"
 #include "formats/error.h"
 #include "fuzz/formats/fuzz_check.h"
 #include "game/save_state.h"
-#include "machine/scan_codes.h"
-#include "tools/keld_tool/play.h"
-#include "tools/sample_data/sample_data.h"
+#include "tests/game/sample_level_state.h"
 
 namespace {
 
@@ -37,24 +35,10 @@ struct Sample {
 Sample& sample() {
     static Sample made = [] {
         Sample s;
-        const auto folder = std::filesystem::temp_directory_path() / "keld-fuzz-state-game";
-        keld::sample::write_sample_data(folder.string());
-        s.data = gw2::load_game_data(folder.string());
-        std::filesystem::remove_all(folder);
-        s.crc = gw2::crc32(s.data.image);
-        keld::tool::PlaySettings settings;
-        settings.ticks = 400;
-        keld::InputEvent space;
-        space.tick = 60;
-        space.code = keld::xt::kSpace;
-        keld::InputEvent right = space;
-        right.tick = 300;
-        right.code = keld::xt::kRight;
-        settings.input = {space, right};
-        settings.save_state_tick = 390;
-        gw2::Bytes file;
-        settings.on_save_state = [&](const gw2::Bytes& state) { file = state; };
-        keld::tool::play(s.data, settings);
+        gw2::test::SampleLevelState level = gw2::test::sample_level_state("keld-fuzz-state-game");
+        s.data = std::move(level.data);
+        s.crc = level.crc;
+        const gw2::Bytes& file = level.file;
         const std::string text(file.begin(), file.end());
         std::size_t packed = 0;
         std::size_t unpacked = 0;
