@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/shell/window_fixture.h"
 #include "settings/settings.h"
 #include "shell/frame_scaler.h"
 #include "shell/overlay_image.h"
@@ -24,15 +25,8 @@ constexpr int kHeight = 720;
 // 2: the menu's Settings page and a notice; 3: the same mixed in without drawing it anew
 // (what a present costs while the menu does not change).
 void BM_PresentOf960x720(benchmark::State& state) {
-    std::vector<std::uint8_t> indices(320 * 200);
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i * 7 % 16);
-    const std::array<std::uint8_t, 16> palette = {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31};
-    std::vector<std::uint32_t> window(std::size_t{kWidth} * kHeight);
-    WindowPixels target;
-    target.pixels = reinterpret_cast<std::uint8_t*>(window.data());
-    target.width = kWidth;
-    target.height = kHeight;
-    target.pitch = kWidth * 4;
+    WindowFixture fixture(kWidth, kHeight);
+    const auto& [indices, palette, window, target] = fixture;
     const PixelRect to = frame_destination({kWidth, kHeight}, false);
     FrameScaler scaler;
 
