@@ -13,6 +13,7 @@
 #include "machine/machine.h"
 #include "platform/platform.h"
 #include "shell/video.h"
+#include "tests/support/kept_variables.h"
 
 namespace keld {
 namespace {
@@ -55,6 +56,8 @@ void draw_pattern(Machine& machine) {
 // pixels must put the same picture on the screen.
 class PresentingPathsOnX : public testing::Test {
 protected:
+    const gw2::test::KeptVariables kept_{{"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"}};
+
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
         setenv("SDL_VIDEODRIVER", "x11", 1);

@@ -16,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "shell/program.h"
+#include "tests/support/kept_variables.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/tool_run.h"
 
@@ -163,6 +164,8 @@ std::string end_line(const std::string& recording) {
 }
 
 TEST(PadOnlySession, PlaysFromTheTitleThroughHelpAndMenuToTheQuitQuestionAnsweredYes) {
+    const gw2::test::KeptVariables kept(
+        {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "XDG_DATA_HOME"});
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The display-less driver's window never has the keyboard, and SDL leaves the pads of

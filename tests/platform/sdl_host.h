@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
+#include "tests/support/kept_variables.h"
 #include "tests/support/temp_folder.h"
 
 namespace keld::test {
@@ -20,6 +21,9 @@ namespace keld::test {
 // sound-less drivers.
 class SdlHost : public testing::Test {
 protected:
+    const gw2::test::KeptVariables kept_{
+        {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_AUDIO_DISK_OUTPUT_FILE"}};
+
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -16,6 +16,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/scan_codes.h"
 #include "shell/program.h"
+#include "tests/support/kept_variables.h"
 #include "tests/support/test_folders.h"
 
 namespace keld {
@@ -297,34 +298,8 @@ TEST(Program, ARecordingIsNeverWrittenOverAndNothingOpens) {
 
 // Without a display, SDL picks a video driver that shows nothing; unless the player named
 // it, the run ends at once as a failed start of SDL.
-// Puts the variables back as they were when it goes.
-class KeptVariables {
-public:
-    explicit KeptVariables(std::vector<std::string> names) : names_(std::move(names)) {
-        for (const std::string& name : names_) {
-            const char* value = std::getenv(name.c_str());
-            values_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-        }
-    }
-    ~KeptVariables() {
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (values_[i]) {
-                setenv(names_[i].c_str(), values_[i]->c_str(), 1);
-            } else {
-                unsetenv(names_[i].c_str());
-            }
-        }
-    }
-    KeptVariables(const KeptVariables&) = delete;
-    KeptVariables& operator=(const KeptVariables&) = delete;
-
-private:
-    std::vector<std::string> names_;
-    std::vector<std::optional<std::string>> values_;
-};
-
 TEST(Program, AVideoDriverWithoutAWindowEndsTheStartUnlessThePlayerNamedIt) {
-    const KeptVariables kept({"SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"});
+    const gw2::test::KeptVariables kept({"SDL_VIDEODRIVER", "SDL_VIDEO_DRIVER"});
     struct Case {
         std::string driver;
         const char* named; // SDL_VIDEODRIVER, or none
