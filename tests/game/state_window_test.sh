@@ -11,6 +11,7 @@ set -uo pipefail
 keld=${1:?usage: state_window_test.sh <keld> <keld-tool>}
 keld_tool=${2:?usage: state_window_test.sh <keld> <keld-tool>}
 source "$(dirname "$0")/../support/virtual_display.sh"
+source "$(dirname "$0")/../support/window_pictures.sh"
 
 need_tools Xvfb xdotool xprop xwininfo jwm wmctrl xwd xwdtopnm pamcut pamscale pamarith pamsumm pngtopnm pamdepth
 
@@ -48,30 +49,6 @@ keld_pid=$!
 wait_for_game_window "$keld_pid" "$work/keld.log" 300
 focus_window "$window"
 
-shots=0
-capture() {
-  shots=$((shots + 1))
-  shot="$work/shot-$(printf %03d "$shots").ppm"
-  window_picture "$window" | pamdepth 255 > "$shot"
-}
-# The mean difference (0 … 255) of the last shot and a 320 × 200 frame, both averaged down to
-# 80 × 50: the window shows each pixel 3 wide and 3.6 high.
-difference() {
-  pamarith -difference <(pamscale -width 80 -height 50 "$shot") <(pamscale -width 80 -height 50 "$1") |
-    pamsumm -mean -brief | awk '{printf "%d", $1 + 0.5}'
-}
-wait_for() {
-  local frame=$1 seconds=$2 tolerance=$3 differ
-  for _ in $(seq $((seconds * 5))); do
-    alive "$keld_pid" || fail "keld ended: $(cat "$work/keld.log")"
-    if capture; then
-      differ=$(difference "$frame")
-      [[ $differ =~ ^[0-9]+$ ]] && [ "$differ" -le "$tolerance" ] && return 0
-    fi
-    sleep 0.2
-  done
-  return 1
-}
 
 sleep 2 # the title is up
 capture
